@@ -1,0 +1,27 @@
+#pragma once
+// The library's program settings, read once at start-up.
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+extern bool DebugModus;
+extern QChar CsvSeparator;
+extern QString Produkinfo;
+extern bool KeyboardEnabled;
+extern QString TextKeyboardLayout, NumKeyboardLayout;
+extern std::unique_ptr<QStringList> ExternalPrograms; // none until read
+
+extern bool Fullscreen;
+extern int Screen_Height_Max, Screen_Width_Max;
+extern bool Testmodus, UseExterneProgramme;
+extern QString Version, KundenInfo, Build, produkname, Buildinfo, Projekt, OemLogo;
+// The hint hide pause in milliseconds that windows give their tool tips.
+extern int HintHidePause;
+
+void LoadProgramSettings();
+
+// The list separator of the system's locale: ";" where the decimal separator
+// is the comma (as Windows sets it), "," otherwise.
+QChar LocaleListSeparator();

@@ -1,0 +1,30 @@
+#pragma once
+// Windows-1252 text files with CR LF line ends: the form of the settings,
+// language, log and CSV files. Every byte maps to one character and back,
+// so a file with bytes that are no text survives a read and a write unchanged.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+QString DecodeAnsi(const QByteArray &bytes);
+// Characters without a Windows-1252 code become "?".
+QByteArray EncodeAnsi(const QString &text);
+
+// Splits at CR LF, lone LF or lone CR; a final line end gives no empty last line.
+QStringList SplitTextLines(const QString &text);
+
+// Reads a whole file as lines. False when the file cannot be opened or read.
+bool ReadAnsiLines(const QString &fileName, QStringList &lines);
+
+// Writes the lines, each ended by CR LF, to a temporary file beside the target
+// and renames it over the target, so that the target is either the old or the
+// new file, never a truncated one. A read-only target is not replaced. False when anything fails; the target is then unchanged.
+bool WriteAnsiLinesAtomic(const QString &fileName, const QStringList &lines);
+
+// True when the file exists and its owner may not write it: the read-only
+// attribute of this platform, which the library honours also when run as root.
+bool IsReadOnlyFile(const QString &fileName);
+
+// Turns the "\" of a path from a Windows-style setting into "/" for the file system.
+QString FsPath(const QString &path);

@@ -1,0 +1,125 @@
+#include "testsupport.h"
+
+#include "znlib_progsettings.h"
+#include "znlib_settings.h"
+#include "znlib_startup.h"
+#include "znlib_str.h"
+#include "znlib_vars.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "znlib_textfile.h"
+
+void ResetLibraryGlobals()
+{
+    Localized_Boolean = false;
+    Default_NKStellen = 4;
+    MyDatetimeFormat = QStringLiteral("DD.MM.YYYY hh:mm:ss");
+    CsvExtension.clear();
+    DecimalChar = u',';
+    TestResultWords = {QStringLiteral("fail"), QStringLiteral("pass")};
+    ActivityWords = {QStringLiteral("inaktiv"), QStringLiteral("aktiv")};
+    EnglishTruthWords = {QStringLiteral("false"), QStringLiteral("true")};
+    GermanTruthWords = {QStringLiteral("nein"), QStringLiteral("ja")};
+    SwitchWords = {QStringLiteral("aus"), QStringLiteral("ein")};
+    DebugModus = false;
+    ProgramTerminating = false;
+    ExternalPrograms.reset();
+    HintHidePause = 2500;
+}
+
+TestAppFolder::TestAppFolder(const QString &appName)
+{
+    ResetLibraryGlobals();
+    SettingsFile.reset();
+    ReleaseVariables();
+    InitVariables();
+    AppName = appName;
+    AppPath = m_dir.path();
+    ZNSOFTPath = QFileInfo(AppPath).path();
+    Configpath = AppPath + QStringLiteral("/Config");
+    QDir().mkpath(Configpath);
+    SettingsFileName = Configpath + QStringLiteral("/ZARVENT.INI");
+    SetVariable(QStringLiteral("PATH.Configpath"), Configpath, true, 0);
+    SetVariable(QStringLiteral("PATH.AppPath"), AppPath, true, 0);
+    SetVariable(QStringLiteral("PATH.ZNSOFTPath"), ZNSOFTPath, true, 0);
+}
+
+TestAppFolder::~TestAppFolder()
+{
+    SettingsFile.reset();
+    ReleaseVariables();
+}
+
+QString TestAppFolder::settingsPath() const
+{
+    return SettingsFileName;
+}
+
+QStringList TestAppFolder::settingsLines() const
+{
+    QStringList lines;
+    ReadAnsiLines(SettingsFileName, lines);
+    return lines;
+}
+
+void TestAppFolder::writeSettings(const QByteArray &bytes) const
+{
+    writeFile(QStringLiteral("Config/ZARVENT.INI"), bytes);
+}
+
+void TestAppFolder::writeFile(const QString &relative, const QByteArray &bytes) const
+{
+    const QString full = m_dir.path() + u'/' + relative;
+    QDir().mkpath(QFileInfo(full).path());
+    QFile f(full);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
+QByteArray TestAppFolder::readFile(const QString &relative) const
+{
+    QFile f(m_dir.path() + u'/' + relative);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+ModalCatcher::ModalCatcher()
+{
+    connect(&m_timer, &QTimer::timeout, this, &ModalCatcher::poll);
+    m_timer.start(10);
+}
+
+void ModalCatcher::poll()
+{
+    QWidget *w = QApplication::activeModalWidget();
+    if (!w)
+        return;
+    QStringList parts;
+    if (auto *box = qobject_cast<QMessageBox *>(w))
+        parts << box->text();
+    else
+        for (QLabel *label : w->findChildren<QLabel *>())
+            if (!label->text().isEmpty())
+                parts << label->text();
+    texts << parts.join(u'\n');
+    if (auto *box = qobject_cast<QMessageBox *>(w)) {
+        QAbstractButton *b = box->defaultButton();
+        if (!b && !box->buttons().isEmpty())
+            b = box->buttons().first();
+        if (b) {
+            b->click();
+            return;
+        }
+    }
+    if (auto *dlg = qobject_cast<QDialog *>(w))
+        dlg->reject();
+    else
+        w->close();
+}

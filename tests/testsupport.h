@@ -1,0 +1,46 @@
+#pragma once
+// Shared test fixtures: a temporary application folder with the globals that
+// start-up would set, and a catcher that answers modal dialogs.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+// A fresh application folder: AppPath, ZNSOFTPath, Configpath (created),
+// AppName and SettingsFileName set, no settings object, a new variable list
+// with the USER variables, and the library's program-wide values at their start values.
+class TestAppFolder {
+public:
+    explicit TestAppFolder(const QString &appName = QStringLiteral("VK431"));
+    ~TestAppFolder();
+    QString path() const { return m_dir.path(); }
+    QString settingsPath() const;
+    // The settings file as text lines (CR LF split), read from disk.
+    QStringList settingsLines() const;
+    void writeSettings(const QByteArray &bytes) const;
+    void writeFile(const QString &relative, const QByteArray &bytes) const;
+    QByteArray readFile(const QString &relative) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Resets the library's program-wide values to their start values.
+void ResetLibraryGlobals();
+
+// Answers every modal dialog that opens while it lives: records the dialog's
+// text (its labels' texts joined) and presses its default or first button.
+class ModalCatcher : public QObject {
+    Q_OBJECT
+public:
+    ModalCatcher();
+    QStringList texts;
+
+private slots:
+    void poll();
+
+private:
+    QTimer m_timer;
+};
