@@ -13,6 +13,10 @@ extern QString SettingsFileName;                 // Configpath + "/ZARVENT.INI"
 extern std::unique_ptr<TMemIniFile> SettingsFile; // the in-memory object, or none
 extern double TicksPerMicrosecond;               // counter ticks per microsecond
 
+// Readers and writers upper-case the section and merge a pending patch first.
+// While the settings file exists but cannot be read there is no settings
+// object: readers return their default without write-back, writers do nothing
+// and return true, and the next access tries again.
 QString IniReadString(const QString &section, const QString &key, const QString &def, quint16 tag = 0);
 int IniReadInteger(const QString &section, const QString &key, int def, quint16 tag = 0);
 bool IniReadBool(const QString &section, const QString &key, bool def, quint16 tag = 0);
@@ -39,6 +43,9 @@ bool WriteFormBounds(const QString &formName, const TBounds &bounds);
 TBounds ReadBounds(const QString &section, const QString &key, const TBounds &defaultBounds);
 void WriteBounds(const QString &section, const QString &key, const TBounds &bounds);
 
+// Merges a pending Configpath/UPDATE.INI (archived as UPDATES/Update_NNN.INI,
+// 001 to 999; with all names taken it is merged once and deleted unarchived)
+// and creates the settings object when there is none.
 void ApplyUpdateIni();
 void CloseSettingsFile();
 

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <stdexcept>
 
+#include "znlib_textfile.h"
+
 // Raised by StrToFloatLoose when the cleaned text is no number.
 class EConvertError : public std::runtime_error {
 public:
@@ -36,11 +38,6 @@ extern int Default_NKStellen;      // 4
 extern QString MyDatetimeFormat;   // "DD.MM.YYYY hh:mm:ss"
 extern QString CsvExtension;       // "." + extension, empty at start
 extern QChar DecimalChar;          // program-wide decimal separator
-
-// Windows-1252 code of a character (0 to 255), or -1 when the code page has none.
-int AnsiCode(QChar c);
-// The character of a Windows-1252 code (0 to 255).
-QChar AnsiChar(int code);
 
 QString EscapeControlChars(const QString &text);
 QString BlankControlChars(const QString &text);

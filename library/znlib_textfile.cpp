@@ -18,14 +18,29 @@ constexpr std::array<char16_t, 32> HighControlRow = {
 
 } // namespace
 
+int AnsiCode(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
+    for (size_t k = 0; k < HighControlRow.size(); ++k)
+        if (HighControlRow[k] == u)
+            return int(0x80 + k);
+    return -1;
+}
+
+QChar AnsiChar(int code)
+{
+    const int b = code & 0xFF;
+    return (b >= 0x80 && b <= 0x9F) ? QChar(HighControlRow[size_t(b - 0x80)]) : QChar(char16_t(b));
+}
+
 QString DecodeAnsi(const QByteArray &bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar *out = text.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        out[i] = (b >= 0x80 && b <= 0x9F) ? QChar(HighControlRow[b - 0x80]) : QChar(b);
-    }
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = AnsiChar(static_cast<unsigned char>(bytes[i]));
     return text;
 }
 
@@ -33,19 +48,8 @@ QByteArray EncodeAnsi(const QString &text)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        char b = '?';
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            b = static_cast<char>(u);
-        } else {
-            for (size_t k = 0; k < HighControlRow.size(); ++k) {
-                if (HighControlRow[k] == u) {
-                    b = static_cast<char>(0x80 + k);
-                    break;
-                }
-            }
-        }
-        bytes[i] = b;
+        const int code = AnsiCode(text[i]);
+        bytes[i] = static_cast<char>(code < 0 ? '?' : code);
     }
     return bytes;
 }

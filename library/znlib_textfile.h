@@ -7,6 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+// Windows-1252 code of a character (0 to 255), or -1 when the code page has none.
+int AnsiCode(QChar c);
+// The character of a Windows-1252 code (only its low 8 bits count).
+QChar AnsiChar(int code);
+
 QString DecodeAnsi(const QByteArray &bytes);
 // Characters without a Windows-1252 code become "?".
 QByteArray EncodeAnsi(const QString &text);

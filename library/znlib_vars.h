@@ -31,8 +31,8 @@ public:
 
 private:
     std::vector<Entry> m_entries;
-    // Position of the first entry not less than the name.
-    size_t lowerBound(const QString &upperName) const;
+    // Position of the first entry not less than the name (ignoring case).
+    size_t lowerBound(const QString &name) const;
 };
 
 extern std::unique_ptr<TVariableList> VariableList; // created by the first registration

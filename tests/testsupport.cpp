@@ -42,8 +42,8 @@ TestAppFolder::TestAppFolder(const QString &appName)
     ReleaseVariables();
     InitVariables();
     AppName = appName;
-    AppPath = m_dir.path();
-    ZNSOFTPath = QFileInfo(AppPath).path();
+    AppPath = path();
+    ZNSOFTPath = m_dir.path();
     Configpath = AppPath + QStringLiteral("/Config");
     QDir().mkpath(Configpath);
     SettingsFileName = Configpath + QStringLiteral("/ZARVENT.INI");
@@ -70,6 +70,18 @@ QStringList TestAppFolder::settingsLines() const
     return lines;
 }
 
+QStringList TestAppFolder::sectionLines(const QString &section) const
+{
+    const QStringList lines = settingsLines();
+    const qsizetype start = lines.indexOf(u'[' + section + u']');
+    QStringList result;
+    if (start < 0)
+        return result;
+    for (qsizetype i = start + 1; i < lines.size() && !lines[i].isEmpty(); ++i)
+        result << lines[i];
+    return result;
+}
+
 void TestAppFolder::writeSettings(const QByteArray &bytes) const
 {
     writeFile(QStringLiteral("Config/ZARVENT.INI"), bytes);
@@ -77,7 +89,7 @@ void TestAppFolder::writeSettings(const QByteArray &bytes) const
 
 void TestAppFolder::writeFile(const QString &relative, const QByteArray &bytes) const
 {
-    const QString full = m_dir.path() + u'/' + relative;
+    const QString full = path() + u'/' + relative;
     QDir().mkpath(QFileInfo(full).path());
     QFile f(full);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -86,7 +98,7 @@ void TestAppFolder::writeFile(const QString &relative, const QByteArray &bytes) 
 
 QByteArray TestAppFolder::readFile(const QString &relative) const
 {
-    QFile f(m_dir.path() + u'/' + relative);
+    QFile f(path() + u'/' + relative);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 

@@ -15,10 +15,15 @@ class TestAppFolder {
 public:
     explicit TestAppFolder(const QString &appName = QStringLiteral("VK431"));
     ~TestAppFolder();
-    QString path() const { return m_dir.path(); }
+    // The application folder, one level below the temporary folder so that its
+    // parent (ZNSOFTPath) is temporary too.
+    QString path() const { return m_dir.path() + QStringLiteral("/VK"); }
     QString settingsPath() const;
     // The settings file as text lines (CR LF split), read from disk.
     QStringList settingsLines() const;
+    // The lines of one section of the settings file on disk, up to the empty
+    // line that ends it; empty when the section line is missing.
+    QStringList sectionLines(const QString &section) const;
     void writeSettings(const QByteArray &bytes) const;
     void writeFile(const QString &relative, const QByteArray &bytes) const;
     QByteArray readFile(const QString &relative) const;

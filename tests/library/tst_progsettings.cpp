@@ -1,0 +1,237 @@
+#include "testsupport.h"
+
+#include "znlib_progsettings.h"
+#include "znlib_settings.h"
+#include "znlib_str.h"
+#include "znlib_vars.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// The program-wide value of that name as text, for table-driven checks.
+QString GlobalText(const QString &name)
+{
+    if (name == u"CsvSeparator")
+        return CsvSeparator;
+    if (name == u"DecimalChar")
+        return DecimalChar;
+    if (name == u"CsvExtension")
+        return CsvExtension;
+    if (name == u"KundenInfo")
+        return KundenInfo;
+    if (name == u"Projekt")
+        return Projekt;
+    if (name == u"Version")
+        return Version;
+    if (name == u"OemLogo")
+        return OemLogo;
+    if (name == u"HintHidePause")
+        return QString::number(HintHidePause);
+    if (name == u"DebugModus")
+        return QString::number(DebugModus);
+    if (name == u"Fullscreen")
+        return QString::number(Fullscreen);
+    if (name == u"Default_NKStellen")
+        return QString::number(Default_NKStellen);
+    return QStringLiteral("unknown global ") + name;
+}
+
+} // namespace
+
+class TstProgSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_app = std::make_unique<TestAppFolder>();
+        m_catcher = std::make_unique<ModalCatcher>();
+        // Keep the common folder inside the temporary folder.
+        ZNSOFTPath = m_app->path() + QStringLiteral("/znsoft");
+        SetVariable(QStringLiteral("PATH.ZNSOFTPath"), ZNSOFTPath, true, 0);
+    }
+    void cleanup()
+    {
+        QVERIFY2(m_catcher->texts.isEmpty(), qPrintable(m_catcher->texts.join(u'|')));
+        m_catcher.reset();
+        m_app.reset();
+    }
+
+    void firstStart();
+    void secondStartKeepsTheFile();
+    void settingsTakeEffect_data();
+    void settingsTakeEffect();
+    void externalPrograms_data();
+    void externalPrograms();
+    void truthWords_data();
+    void truthWords();
+
+private:
+    std::unique_ptr<TestAppFolder> m_app;
+    std::unique_ptr<ModalCatcher> m_catcher;
+};
+
+void TstProgSettings::firstStart()
+{
+    LoadProgramSettings();
+
+    const QString common = ZNSOFTPath + QStringLiteral("/Gemeinsame Dateien");
+    const QStringList paths = {
+        "Datapath=" + AppPath + "/Data",       "Exportpath=" + AppPath + "/Export",
+        "CommonfilePath=" + common,            "CommonAppPath=" + common + "/VK431",
+        "Helppath=" + AppPath + "/Help",       "Reportspath=" + AppPath + "/Reports",
+        "Scriptspath=" + AppPath + "/Scripts", "Temppath=" + AppPath + "/Temp",
+        "Defaultspath=" + AppPath + "/Defaults", "Resourcepath=" + AppPath + "/Resource",
+        "Ramdiskpath=" + AppPath + "/Data",    "Archivpath=" + AppPath + "/Archiv"};
+    QCOMPARE(m_app->sectionLines(QStringLiteral("PATH")), paths);
+    for (const QString &line : paths)
+        QVERIFY2(QFileInfo(line.section(u'=', 1)).isDir(), qPrintable(line));
+    QCOMPARE(CommonAppPath, common + QStringLiteral("/VK431"));
+
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(m_app->sectionLines(QStringLiteral("PROGRAMM")),
+             (QStringList{"DebugModus=false", "Default_NKStellen=4", "Fullscreen=true",
+                          "Screen_Height_Max=" + QString::number(area.height()),
+                          "Screen_Width_Max=" + QString::number(area.width()), "CSV_Kommazeichen_Wert=44",
+                          "CSV_Trennzeichen_Wert=" + QString::number(AnsiCode(LocaleListSeparator())),
+                          "CSV_Dateierweiterung=csv", "MyDatetimeFormat=DD.MM.YYYY hh:mm:ss", "Testmodus=false",
+                          "UseExterneProgramme=false", "KundenProgrammHeader=_", "Projekt=_", "Hintdauer=5000",
+                          "Localized_Boolean=true"}));
+    QCOMPARE(m_app->sectionLines(QStringLiteral("STRING_CONSTANTS")),
+             (QStringList{"fail_String=fail", "Pass_String=pass", "Inaktiv_String=inaktiv", "Aktiv_String=aktiv",
+                          "False_String=false", "True_String=true", "Falsch_String=nein", "Wahr_String=ja",
+                          "aus_String=aus", "ein_String=ein"}));
+    const QStringList sections = m_app->settingsLines().filter(QRegularExpression(QStringLiteral("^\\[")));
+    QCOMPARE(sections, (QStringList{"[PATH]", "[PROGRAMM]", "[STRING_CONSTANTS]"}));
+
+    QCOMPARE(DecimalChar, QChar(u','));
+    QCOMPARE(CsvSeparator, LocaleListSeparator());
+    QCOMPARE(CsvExtension, QStringLiteral(".csv"));
+    QVERIFY(Localized_Boolean);
+    QCOMPARE(BoolToText(true), QStringLiteral("ja"));
+    QVERIFY(Fullscreen);
+    QVERIFY(!DebugModus);
+    QCOMPARE(HintHidePause, 5000);
+    QVERIFY(KundenInfo.isEmpty() && Projekt.isEmpty() && Version.isEmpty() && OemLogo.isEmpty());
+    QVERIFY(!ExternalPrograms);
+    QCOMPARE(produkname, QStringLiteral("VK431"));
+    QCOMPARE(Produkinfo, QStringLiteral("VK431 (build 1.0.0.0 ZN)"));
+    QCOMPARE(Buildinfo, QStringLiteral("build 1.0.0.0"));
+    QCOMPARE(VariableList->Find(QStringLiteral("PROGRAMM.Produkinfo"))->Value.toString(), Produkinfo);
+    QCOMPARE(VariableList->Find(QStringLiteral("SystemPath.ProfileFolder"))->Value.toString(), QDir::homePath());
+    QVERIFY(VariableList->Find(QStringLiteral("SystemPath.Windows")));
+}
+
+// A start on the file of the first start reads the same values and changes nothing.
+void TstProgSettings::secondStartKeepsTheFile()
+{
+    LoadProgramSettings();
+    CloseSettingsFile();
+    const QByteArray first = m_app->readFile(QStringLiteral("Config/ZARVENT.INI"));
+    ResetLibraryGlobals();
+    LoadProgramSettings();
+    CloseSettingsFile();
+    QCOMPARE(m_app->readFile(QStringLiteral("Config/ZARVENT.INI")), first);
+    QVERIFY(Fullscreen);
+    QVERIFY(Localized_Boolean);
+    QCOMPARE(CsvExtension, QStringLiteral(".csv"));
+}
+
+void TstProgSettings::settingsTakeEffect_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QString>("global");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("list separator 59") << QByteArray("CSV_Trennzeichen_Wert=59") << "CsvSeparator" << ";";
+    QTest::newRow("list separator tab") << QByteArray("CSV_Trennzeichen_Wert=9") << "CsvSeparator" << "\t";
+    QTest::newRow("extension txt") << QByteArray("CSV_Dateierweiterung=txt") << "CsvExtension" << ".txt";
+    QTest::newRow("decimal point") << QByteArray("CSV_Kommazeichen_Wert=46") << "DecimalChar" << ".";
+    QTest::newRow("decimal code low 8 bits") << QByteArray("CSV_Kommazeichen_Wert=302") << "DecimalChar" << ".";
+    QTest::newRow("header _") << QByteArray("KundenProgrammHeader=_") << "KundenInfo" << "";
+    QTest::newRow("header text") << QByteArray("KundenProgrammHeader=Kunde X") << "KundenInfo" << "Kunde X";
+    QTest::newRow("project") << QByteArray("Projekt=Linie 3") << "Projekt" << "Linie 3";
+    QTest::newRow("version") << QByteArray("Version=2.1") << "Version" << "2.1";
+    QTest::newRow("hint 2500 keeps the pause") << QByteArray("Hintdauer=2500") << "HintHidePause" << "1234";
+    QTest::newRow("hint 0") << QByteArray("Hintdauer=0") << "HintHidePause" << "0";
+    QTest::newRow("debug ja") << QByteArray("DebugModus=ja") << "DebugModus" << "1";
+    QTest::newRow("debug true") << QByteArray("DebugModus=true") << "DebugModus" << "1";
+    QTest::newRow("fullscreen nein") << QByteArray("Fullscreen=nein") << "Fullscreen" << "0";
+    QTest::newRow("decimals no number") << QByteArray("Default_NKStellen=x") << "Default_NKStellen" << "4";
+    QTest::newRow("logo with a folder token")
+        << QByteArray("OemLogo=$DATAPATH/logo.bmp") << "OemLogo" << "<AppPath>/Data/LOGO.BMP";
+}
+
+void TstProgSettings::settingsTakeEffect()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QString, global);
+    QFETCH(QString, expected);
+    m_app->writeSettings("[PROGRAMM]\r\n" + entry + "\r\n");
+    HintHidePause = 1234;
+    LoadProgramSettings();
+    QCOMPARE(GlobalText(global), expected.replace(QStringLiteral("<AppPath>"), AppPath));
+}
+
+void TstProgSettings::externalPrograms_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("made");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QStringList>("lines");
+    const QString office = QStringLiteral("C:\\Programme\\Microsoft Office\\Office");
+    const QStringList officeKeys = {"MS-Word=" + office + "\\WINWORD.exe", "MS-Word_PATH=" + office,
+                                    "MS-EXCEL=" + office + "\\EXCEL.exe", "MS-EXCEL_PATH=" + office};
+    QTest::newRow("no section: the Office keys")
+        << QByteArray("[PROGRAMM]\r\nUseExterneProgramme=ja\r\n") << true << "EXTERNEPROGRAMME" << officeKeys;
+    QTest::newRow("a section with a key")
+        << QByteArray("[PROGRAMM]\r\nUseExterneProgramme=ja\r\n[ExterneProgramme]\r\nEditor=$APPPATH/vi\r\n")
+        << true << "ExterneProgramme" << QStringList{"Editor=$APPPATH/vi"};
+    QTest::newRow("switched off")
+        << QByteArray("[PROGRAMM]\r\nUseExterneProgramme=nein\r\n") << false << "EXTERNEPROGRAMME" << QStringList{};
+}
+
+void TstProgSettings::externalPrograms()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, made);
+    QFETCH(QString, section);
+    QFETCH(QStringList, lines);
+    m_app->writeSettings(content);
+    LoadProgramSettings();
+    QCOMPARE(bool(ExternalPrograms), made);
+    if (made)
+        QCOMPARE(*ExternalPrograms, lines);
+    QCOMPARE(m_app->sectionLines(section), lines);
+}
+
+void TstProgSettings::truthWords_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("readsBack");
+    QTest::newRow("yes") << "yes" << true;
+    QTest::newRow("no true word") << "jawohl" << false;
+}
+
+// The localized true word is what every later Boolean write uses.
+void TstProgSettings::truthWords()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, readsBack);
+    m_app->writeSettings("[STRING_CONSTANTS]\r\nWahr_String=" + word.toLatin1() + "\r\n[PROGRAMM]\r\nLocalized_Boolean=ja\r\n");
+    LoadProgramSettings();
+    QCOMPARE(BoolToText(true), word);
+    IniWriteBool(QStringLiteral("X"), QStringLiteral("b"), true);
+    QCOMPARE(m_app->sectionLines(QStringLiteral("X")), QStringList{QStringLiteral("b=") + word});
+    QCOMPARE(IniReadBool(QStringLiteral("X"), QStringLiteral("b"), false), readsBack);
+}
+
+QTEST_MAIN(TstProgSettings)
+#include "tst_progsettings.moc"
