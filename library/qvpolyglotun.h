@@ -67,6 +67,9 @@ public:
     bool TranslateResourceStrings() const;
     void SetTranslateResourceStrings(bool on);
 
+    // The entry of the section "ResourceStrings" whose id part (the key up to
+    // "_", blanks removed) is the id's decimal text; the first in file order wins.
+    bool LookupResourceString(int id, QString &text) const;
     // For lookups of their own in the current file: hold DataLock while using CurrentFile.
     QRecursiveMutex &DataLock() const { return m_dataLock; }
     std::shared_ptr<TqvINIFile> CurrentFile() const { return m_currentFile; }

@@ -1,5 +1,8 @@
 #include "znlib_msgbox.h"
 
+#include "znlib_resstr.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -11,6 +14,7 @@ void ShowBox(QMessageBox::Icon icon, const QString &caption, const QString &text
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
     QMessageBox box(icon, caption, text, QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(LoadResString(resOKButton));
     box.exec();
 }
 
@@ -18,12 +22,12 @@ void ShowBox(QMessageBox::Icon icon, const QString &caption, const QString &text
 
 void ShowConfirmBox(const QString &text)
 {
-    ShowBox(QMessageBox::Question, QStringLiteral("Bestätigung"), text);
+    ShowBox(QMessageBox::Question, LoadResString(resMsgDlgConfirm), text);
 }
 
 void ShowInfoBox(const QString &text)
 {
-    ShowBox(QMessageBox::Information, QStringLiteral("Information"), text);
+    ShowBox(QMessageBox::Information, LoadResString(resMsgDlgInformation), text);
 }
 
 void ShowPlainBox(const QString &text)

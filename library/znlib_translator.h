@@ -1,9 +1,70 @@
 #pragma once
 // Text lookup in the current language and the language chooser.
 
+#include <QDialog>
+#include <QList>
+#include <QPointer>
 #include <QString>
+
+class QPushButton;
+class QTableWidget;
+class TqvPolyglotManager;
+class TqvPolyglotTranslator;
+
+// The language chooser: lists the language files with their locale data and
+// owns the engine's only manager.
+class TZnTranslator : public QDialog {
+    Q_OBJECT
+public:
+    explicit TZnTranslator(QWidget *parent = nullptr);
+    ~TZnTranslator() override;
+
+    // Makes the locale id the current language (file, character sets, chart language).
+    void SetLanguage(int lcid);
+    // Shows the chooser modally; the chosen id, or CurrentLCID when not confirmed.
+    int ExecuteChooser();
+
+    int CharsetOfLCID(int lcid) const;
+    QString LanguageNameOfLCID(int lcid) const;
+    QString AbbrevNameOfLCID(int lcid) const;
+    QString CurrencyOfLCID(int lcid) const;
+    int AnsiCodePageOfLCID(int lcid) const;
+
+    QPushButton *OKBtn = nullptr;
+    QPushButton *ESCBtn = nullptr;
+    QTableWidget *Localesview = nullptr;
+    TqvPolyglotManager *LangManager = nullptr;
+    TqvPolyglotTranslator *Translator = nullptr;
+
+private:
+    void FormCreate();
+    void LocalesviewDblClick();
+    bool IsListed(int lcid) const;
+
+    QList<int> m_locales;
+};
+
+extern QPointer<TZnTranslator> ZnTranslator;
+extern int CurrentLCID;
 
 // The text in the current language. A text without translation comes back
 // unchanged and, with addMissing, is recorded in the section "Global" of the
 // current language file.
 QString TranslateText(const QString &text, bool addMissing = true);
+// Lets the user pick a language and stores a changed choice as PROGRAMM/Language.
+void ChooseLanguage();
+
+// The chart layer's language: the stored primary language id, and the
+// language of the chart texts and dialogs that the last call selected.
+extern int ChartLanguageId;
+extern QString ChartLanguage;
+void SetChartLanguage();
+void SetChartEditorLanguage();
+// The language that each of the two calls selects for a primary language id.
+QString ChartLanguageFor(int primaryId);
+QString ChartEditorLanguageFor(int primaryId);
+
+// The character set given to a window or control: its own, else (following
+// its parent's font) its parent's; 1 (the default set) for a control with a
+// font of its own that was never given one.
+int WidgetCharset(const QWidget *widget);
