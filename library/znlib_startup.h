@@ -1,11 +1,29 @@
 #pragma once
-// Program start-up and shut-down state.
+// Program start-up and shut-down of the library: one copy of the program, its
+// folders and German formats, the settings file, the program settings and the
+// language, before any window exists; the reverse at the end of the run.
 
 #include <QString>
+#include <QStringList>
 
 extern bool ProgramTerminating;
 extern QString AppName;
 
+// Runs the library's start-up in the order of its modules. A failed step shows
+// its message box and ends the program (exit code 0). arguments is the command
+// line with the program itself first.
+void StartLibrary(const QStringList &arguments);
+// Shuts the library's modules down in the reverse order; safe after a partial start.
+void ShutdownLibrary();
+
 // Ends the program after a failed start-up step: the modules started so far
 // shut down and the process exits with code 0.
 [[noreturn]] void EndProgram();
+
+// The application folder for a current folder and an executable folder: the
+// current one, or the executable's when the current folder's name is shorter
+// than 4 characters (a root).
+QString AppPathFor(const QString &currentFolder, const QString &executableFolder);
+// The parent folder of an application folder, or the folder itself when it
+// has no parent of at least 2 characters.
+QString ZNSOFTPathFor(const QString &appPath);
