@@ -3,6 +3,8 @@
 #include "tfoeingabe_glyphs.h"
 #include "tfoeingabe_layout.h"
 #include "znlib_eingabe.h"
+#include "znlib_keyboard.h"
+#include "znlib_msg.h"
 #include "znlib_progsettings.h"
 #include "znlib_settings.h"
 #include "znlib_textfile.h"
@@ -64,18 +66,29 @@ void RequestKeyboard(QWidget *control, bool numeric, int x, int y)
 {
     if (!KeyboardEnabled)
         return;
-    // ShowNumKeyboard(control, x, y) when numeric, else ShowTextKeyboard(control, x, y).
-    Q_UNUSED(control);
-    Q_UNUSED(numeric);
-    Q_UNUSED(x);
-    Q_UNUSED(y);
+    try {
+        if (numeric)
+            ShowNumKeyboard(control, x, y);
+        else
+            ShowTextKeyboard(control, x, y);
+    } catch (const std::exception &error) {
+        // This runs from the dialog's paint handling, where an error must not
+        // escape into the event loop; every paint would repeat it, so one
+        // message per distinct error is enough.
+        static QString lastReported;
+        const QString text = QString::fromUtf8(error.what());
+        if (text != lastReported) {
+            lastReported = text;
+            ShowErrorMsg(text, 0, false);
+        }
+    }
 }
 
 void HideKeyboardWindow()
 {
     if (!KeyboardEnabled)
         return;
-    // HideKeyboard().
+    HideKeyboard();
 }
 
 TFoEingabe::TFoEingabe(QWidget *parent)

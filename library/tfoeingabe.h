@@ -22,8 +22,8 @@ class QSerialPort;
 QString ValueDisplayFormat(int decimals, const QString &unitText);
 
 // Where the dialog asks for the on-screen keyboard below itself at x, y and
-// hides it again. The keyboard window is not part of the library yet, and
-// KeyboardEnabled is off in this program, so both do nothing for now.
+// hides it again; both do nothing while KeyboardEnabled is off, which is how
+// this program runs. A keyboard that cannot be shown is reported, not raised.
 void RequestKeyboard(QWidget *control, bool numeric, int x, int y);
 void HideKeyboardWindow();
 

@@ -1,10 +1,12 @@
 #include "znlib_startup.h"
 
 #include "qvpolyglotun.h"
+#include "znlib_ani.h"
 #include "znlib_eingabe.h"
 #include "znlib_logging.h"
 #include "znlib_msg.h"
 #include "znlib_msgbox.h"
+#include "znlib_paramcatalogue.h"
 #include "znlib_progsettings.h"
 #include "znlib_resstr.h"
 #include "znlib_settings.h"
@@ -140,13 +142,17 @@ void StartLibrary(const QStringList &arguments)
     CloseSettingsFile();
 
     // Modules that start after this one.
+    InitBusyCursorWindow();
     InitMessageWindow();
+    InitParamCatalogue();
 }
 
 void ShutdownLibrary()
 {
+    ReleaseParamCatalogue();
     delete FoMsg.data();
     PendingSystemText.clear();
+    ReleaseBusyCursorWindow();
 
     ExternalPrograms.reset();
     SettingsFile.reset(); // every write was flushed already

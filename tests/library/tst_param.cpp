@@ -1,0 +1,476 @@
+// The settings editor's window on real widgets: in-place editors by class,
+// dependent values, the popup commands with and without a selection, the
+// catalogue editor, and EditProgramSettings / EditIniFile with their ends
+// (OK, cancel, keys), bounds and files that cannot be written.
+
+#include "testsupport.h"
+
+#include "tfoeingabe.h"
+#include "tfoparams.h"
+#include "tparamtreeview.h"
+#include "znlib_eingabe.h"
+#include "znlib_param.h"
+#include "znlib_paramcatalogue.h"
+#include "znlib_paramnodes.h"
+#include "znlib_settings.h"
+#include "znlib_vars.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QMessageBox>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QByteArray Catalogue = "[KAT_S.Modus]\r\nStrings=Hand,Automatik\r\nValues=1,2\r\n\r\n"
+                             "[KAT_S.Typ]\r\nStrings=IGBT 600,IGBT 1200\r\nValues=T6,T12\r\n"
+                             "Spannung=600,1200\r\nKurz=nur\r\nModus=1,2\r\n\r\n";
+
+// Runs action on the modal window of type T once it is open. A window the
+// action leaves open is cancelled after five seconds.
+template <class T>
+void WhenModal(std::function<void(T *)> action, QPointer<QWidget> skip = nullptr)
+{
+    auto *poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, action, skip] {
+        auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!window || window == skip || !window->isVisible())
+            return;
+        if (qobject_cast<TFoEingabe *>(window) && OpenInputDialog != window)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        QTimer::singleShot(5000, window, [window] {
+            QTest::qFail("window left open", __FILE__, __LINE__);
+            window->reject();
+        });
+        action(window);
+    });
+    poll->start(5);
+}
+
+void AnswerInput(const QString &text)
+{
+    WhenModal<TFoEingabe>([text](TFoEingabe *dialog) {
+        dialog->strEdit->setText(text);
+        dialog->okBtn->click();
+    });
+}
+
+void AnswerQuestion(bool yes, QString *asked = nullptr)
+{
+    WhenModal<TFoEingabe>([yes, asked](TFoEingabe *dialog) {
+        if (asked)
+            *asked = dialog->label1->text();
+        (yes ? dialog->okBtn : dialog->escBtn)->click();
+    });
+}
+
+QTreeWidgetItem *Node(TFoParams *form, const QString &section, const QString &key = QString())
+{
+    QTreeWidget *tree = form->ParamTreeview1;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *top = tree->topLevelItem(i);
+        if (SectionNodeName(top->text(0)) != section)
+            continue;
+        if (key.isEmpty())
+            return top;
+        for (int c = 0; c < top->childCount(); ++c)
+            if (NodeKey(top->child(c)->text(0)) == key)
+                return top->child(c);
+    }
+    return nullptr;
+}
+
+void Select(TFoParams *form, QTreeWidgetItem *node)
+{
+    form->ParamTreeview1->clearSelection();
+    if (node)
+        node->setSelected(true);
+}
+
+std::unique_ptr<TFoParams> ShowForm(const QStringList &lines)
+{
+    auto form = std::make_unique<TFoParams>();
+    form->IniLines = lines;
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        qWarning("editor window not exposed");
+    return form;
+}
+
+// Opens the node's in-place editor.
+QWidget *StartEdit(TFoParams *form, QTreeWidgetItem *node)
+{
+    form->ParamTreeview1->setCurrentItem(node);
+    form->ParamTreeview1->editItem(node);
+    return form->ParamTreeview1->OpenEditor();
+}
+
+void TypeInto(QLineEdit *edit, const QString &text)
+{
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+QString CatalogueFileText(const TestAppFolder &app)
+{
+    return QString::fromLatin1(app.readFile(QStringLiteral("Defaults/defaults.ini")));
+}
+
+} // namespace
+
+class TestParam : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void inPlaceEditors_data();
+    void inPlaceEditors();
+    void toggleAndToolbar();
+    void dependentValues();
+    void popupWithoutSelection();
+    void popupCommands();
+    void catalogueEditor();
+    void editProgramSettings_data();
+    void editProgramSettings();
+    void editIniFileAndOpenButton();
+    void unwritableFiles_data();
+    void unwritableFiles();
+
+private:
+    std::unique_ptr<TestAppFolder> app;
+};
+
+void TestParam::init()
+{
+    app = std::make_unique<TestAppFolder>();
+    Defaultspath = app->path() + QStringLiteral("/Defaults");
+    app->writeFile(QStringLiteral("Defaults/defaults.ini"), Catalogue);
+    InitParamCatalogue();
+}
+
+void TestParam::cleanup()
+{
+    ReleaseParamCatalogue();
+    app.reset();
+}
+
+void TestParam::inPlaceEditors_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("text") << "Name=alt" << "TextEditor" << "neu" << "Name=neu";
+    QTest::newRow("text, quote entity") << "Name=alt" << "TextEditor" << "a&quot;b" << "Name=a\"b";
+    QTest::newRow("text, markup kept") << "Name=alt" << "TextEditor" << "x<BR>y" << "Name=x<BR>y";
+    QTest::newRow("spin") << "Zahl=5" << "SpinEditor" << "-42" << "Zahl=-42";
+    QTest::newRow("spin class, no number") << "Zahl=-12+3" << "TextEditor" << "7" << "Zahl=7";
+    QTest::newRow("folder") << "Helppath=/alt" << "DirEditor" << "/neu" << "Helppath=/neu";
+    QTest::newRow("list") << "Modus=1" << "ListEditor" << "down" << "Modus=2";
+}
+
+void TestParam::inPlaceEditors()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, editor);
+    QFETCH(QString, input);
+    QFETCH(QString, written);
+    auto form = ShowForm({"[S]", line});
+    QWidget *open = StartEdit(form.get(), form->ParamTreeview1->topLevelItem(0)->child(0));
+    QVERIFY(open);
+    QCOMPARE(open->objectName(), editor);
+    if (auto *combo = qobject_cast<QComboBox *>(open)) {
+        QCOMPARE(combo->currentText(), QStringLiteral("Hand"));
+        QTest::keyClick(combo, Qt::Key_Down); // a choice ends the edit
+    } else if (auto *spin = qobject_cast<QSpinBox *>(open)) {
+        spin->selectAll();
+        QTest::keyClicks(spin, input);
+        QTest::keyClick(spin, Qt::Key_Return);
+    } else {
+        TypeInto(qobject_cast<QLineEdit *>(open), input);
+        QTest::keyClick(open, Qt::Key_Return);
+    }
+    QTRY_VERIFY(!form->ParamTreeview1->OpenEditor());
+    form->OKBtn->click();
+    QCOMPARE(form->IniLines, QStringList({"[S]", written}));
+}
+
+void TestParam::toggleAndToolbar()
+{
+    auto form = ShowForm({"[S]", "A=yes"});
+    QTreeWidgetItem *node = Node(form.get(), "S", "A");
+    form->ParamTreeview1->expandAll();
+    const QRect param = form->ParamTreeview1->ParamRect(node);
+    QTest::mouseClick(form->ParamTreeview1->viewport(), Qt::LeftButton, {}, param.center());
+    QCOMPARE(NodeValue(node->text(0)), QStringLiteral("Nein"));
+    QTest::mouseClick(form->ParamTreeview1->viewport(), Qt::LeftButton, {}, param.center());
+    QCOMPARE(NodeValue(node->text(0)), QStringLiteral("Ja"));
+
+    // Cancel and OK stay at the right end of the tool bar.
+    form->resize(700, 300);
+    QCOMPARE(form->OKBtn->geometry().right(), 699);
+    QCOMPARE(form->ESCBtn->geometry().right() + 1, form->OKBtn->x());
+    QCOMPARE(form->Platzhalter->width(), 700 - 31 - 30 - 30);
+
+    QTest::keyClick(form.get(), Qt::Key_End);
+    QCOMPARE(form->result(), int(QDialog::Accepted));
+    QCOMPARE(form->IniLines, QStringList({"[S]", "A=Ja"}));
+}
+
+void TestParam::dependentValues()
+{
+    auto form = ShowForm({"[S]", "Typ=T6", "Spannung=600", "Kurz=k", "Frei=frei", "Modus=1", "[R]", "Spannung=9"});
+    const QString freiBefore = Node(form.get(), "S", "Frei")->text(0);
+    QCOMPARE(NodeValue(Node(form.get(), "S", "Typ")->text(0)), QStringLiteral("IGBT 600"));
+    auto *combo = qobject_cast<QComboBox *>(StartEdit(form.get(), Node(form.get(), "S", "Typ")));
+    QVERIFY(combo);
+    QTest::keyClick(combo, Qt::Key_Down); // "IGBT 1200", position 1
+
+    QCOMPARE(Node(form.get(), "S", "Spannung")->text(0), QStringLiteral("Spannung  : <a href=\"Edit\" class=\"Edit\">1200</A>"));
+    QCOMPARE(Node(form.get(), "S", "Kurz")->text(0), QStringLiteral("Kurz  : <a href=\"Edit\" class=\"Edit\"></A>"));
+    QCOMPARE(Node(form.get(), "S", "Frei")->text(0), freiBefore);
+    // A sibling with a catalogue of its own shows the display text and keeps its list.
+    QCOMPARE(Node(form.get(), "S", "Modus")->text(0),
+             QStringLiteral("Modus  : <a href=\"List\" class=\"List\" props=\"Hand|Automatik\">Automatik</A>"));
+    form->OKBtn->click();
+    QCOMPARE(form->IniLines, QStringList({"[R]", "Spannung=9", "[S]", "Frei=frei", "Kurz=", "Modus=2",
+                                          "Spannung=1200", "Typ=T12"}));
+}
+
+void TestParam::popupWithoutSelection()
+{
+    const QStringList lines = {"[S]", "a=1", "[T]", "b=x"};
+    auto form = ShowForm(lines);
+    const QString catalogueBefore = CatalogueFileText(*app);
+    ModalCatcher catcher;
+    Select(form.get(), nullptr);
+    for (QAction *command : {form->neueslabel1, form->KatalogErstellenBearbeiten1, form->BearbeitenalsText1,
+                             form->Delvar})
+        command->trigger();
+    Select(form.get(), Node(form.get(), "S"));
+    form->KatalogErstellenBearbeiten1->trigger();
+    form->BearbeitenalsText1->trigger();
+    QTest::qWait(30);
+    QCOMPARE(catcher.texts, QStringList());
+    QCOMPARE(CatalogueFileText(*app), catalogueBefore);
+    QCOMPARE(Node(form.get(), "S")->text(0), SectionNodeText("S"));
+    form->OKBtn->click();
+    QCOMPARE(form->IniLines, lines);
+}
+
+void TestParam::popupCommands()
+{
+    auto form = ShowForm({"[S]", "a=1", "[T]", "b=x", "c=y"});
+    // A new key goes beside the selected key, or under the selected section.
+    Select(form.get(), Node(form.get(), "S", "a"));
+    AnswerInput("Neu");
+    form->neueslabel1->trigger();
+    QCOMPARE(Node(form.get(), "S", "Neu")->text(0), ValueNodeText("Neu", TParamClass::Edit, "?"));
+    Select(form.get(), Node(form.get(), "S"));
+    AnswerInput("Zwei");
+    form->neueslabel1->trigger();
+    AnswerInput(""); // an empty name is taken and dropped when read back
+    form->neueslabel1->trigger();
+    QCOMPARE(Node(form.get(), "S")->childCount(), 4);
+
+    Select(form.get(), nullptr);
+    AnswerInput("NeueSection");
+    form->NeuerAbschnitt1->trigger();
+    QVERIFY(Node(form.get(), "NeueSection"));
+
+    Select(form.get(), Node(form.get(), "S", "a"));
+    form->BearbeitenalsText1->trigger();
+    QCOMPARE(Node(form.get(), "S", "a")->text(0), QStringLiteral("a  : <a href=\"Edit\" class=\"Edit\">1</A>"));
+
+    QString asked;
+    Select(form.get(), Node(form.get(), "T"));
+    AnswerQuestion(false, &asked);
+    form->Delvar->trigger();
+    QCOMPARE(asked, QStringLiteral("Eintrag wirklich löschen?"));
+    QVERIFY(Node(form.get(), "T"));
+    AnswerQuestion(true);
+    form->Delvar->trigger();
+    QVERIFY(!Node(form.get(), "T"));
+
+    form->OKBtn->click();
+    QCOMPARE(form->IniLines, QStringList({"[NeueSection]", "[S]", "a=1", "Neu=", "Zwei="}));
+}
+
+void TestParam::catalogueEditor()
+{
+    auto form = ShowForm({"[S]", "Farbe=1", "Neu=x"});
+    // A key without a catalogue: it is created, edited in a further editor and written.
+    QStringList shown;
+    WhenModal<TFoParams>([&shown](TFoParams *nested) {
+        shown = nested->IniLines;
+        shown.prepend(nested->windowTitle());
+        TypeInto(qobject_cast<QLineEdit *>(StartEdit(nested, Node(nested, "KAT_S.Farbe", "Strings"))), "rot,blau");
+        TypeInto(qobject_cast<QLineEdit *>(StartEdit(nested, Node(nested, "KAT_S.Farbe", "Values"))), "1,2");
+        nested->OKBtn->click();
+    });
+    Select(form.get(), Node(form.get(), "S", "Farbe"));
+    form->KatalogErstellenBearbeiten1->trigger();
+    QCOMPARE(shown, QStringList({"Katalog bearbeiten", "[KAT_S.Farbe]", "Strings=", "Values="}));
+    QVERIFY(CatalogueFileText(*app).contains("[KAT_S.Farbe]\r\nStrings=rot,blau\r\nValues=1,2\r\n"));
+    QCOMPARE(CatalogueText("S.Farbe", "2"), QStringLiteral("blau"));
+
+    // Leaving only the section line erases the catalogue.
+    WhenModal<TFoParams>([](TFoParams *nested) {
+        for (const char *key : {"Strings", "Values"}) {
+            Select(nested, Node(nested, "KAT_S.Farbe", key));
+            AnswerQuestion(true);
+            nested->Delvar->trigger();
+        }
+        nested->OKBtn->click();
+    });
+    form->KatalogErstellenBearbeiten1->trigger();
+    QVERIFY(!CatalogueFileText(*app).contains("KAT_S.Farbe"));
+
+    // Cancel: the catalogue made for the key stays, empty.
+    WhenModal<TFoParams>([](TFoParams *nested) { nested->ESCBtn->click(); });
+    Select(form.get(), Node(form.get(), "S", "Neu"));
+    form->KatalogErstellenBearbeiten1->trigger();
+    QVERIFY(CatalogueFileText(*app).contains("[KAT_S.Neu]\r\nStrings=\r\nValues=\r\n"));
+    // The tree keeps its classes across the nested editor.
+    QCOMPARE(Node(form.get(), "S", "Farbe")->text(0), ValueNodeText("Farbe", TParamClass::Spin, "1"));
+}
+
+void TestParam::editProgramSettings_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("OK, editor still open") << "OKBtn" << true;
+    QTest::newRow("End key") << "End" << true;
+    QTest::newRow("ESCBtn") << "ESCBtn" << false;
+    QTest::newRow("Esc key") << "Esc" << false;
+    QTest::newRow("closed") << "close" << false;
+}
+
+void TestParam::editProgramSettings()
+{
+    QFETCH(QString, end);
+    QFETCH(bool, confirmed);
+    const QByteArray before = "; Kommentar\r\n[PROGRAMM]\r\nZeta=1\r\nAlpha=alt\r\n\r\n\r\n[ABC]\r\nx=\r\nohne\r\n";
+    app->writeSettings(before);
+    QString caption;
+    WhenModal<TFoParams>([&](TFoParams *form) {
+        caption = form->windowTitle();
+        auto *edit = qobject_cast<QLineEdit *>(StartEdit(form, Node(form, "PROGRAMM", "Alpha")));
+        TypeInto(edit, "neu");
+        if (end == "OKBtn")
+            form->OKBtn->click();
+        else if (end == "ESCBtn")
+            form->ESCBtn->click();
+        else if (end == "close")
+            form->close();
+        else {
+            QTest::keyClick(edit, Qt::Key_Return);
+            QTest::keyClick(form, end == "End" ? Qt::Key_End : Qt::Key_Escape);
+        }
+    });
+    QCOMPARE(EditProgramSettings(), confirmed);
+    QCOMPARE(caption, QStringLiteral("Zarvent.ini"));
+    QVERIFY(SettingsFile);
+    if (confirmed) {
+        QCOMPARE(app->readFile("Config/ZARVENT.INI"),
+                 QByteArray("[ABC]\r\nx=\r\n\r\n[PROGRAMM]\r\nAlpha=neu\r\nZeta=1\r\n\r\n"));
+        QCOMPARE(SettingsFile->ReadString("PROGRAMM", "Alpha", ""), QStringLiteral("neu"));
+    } else {
+        QCOMPARE(app->readFile("Config/ZARVENT.INI"), before);
+        QCOMPARE(SettingsFile->ReadString("PROGRAMM", "Alpha", ""), QStringLiteral("alt"));
+    }
+}
+
+void TestParam::editIniFileAndOpenButton()
+{
+    const QString missing = Configpath + QStringLiteral("/neu.ini");
+    app->writeFile("Config/other.ini", "[X]\r\ny=1\r\n");
+    QRect shownAt;
+    QString nestedCaption, openedIn;
+    WhenModal<TFoParams>([&](TFoParams *form) {
+        shownAt = form->geometry();
+        QCOMPARE(form->ParamTreeview1->topLevelItemCount(), 0);
+        QCOMPARE(form->windowTitle(), QStringLiteral("neu.ini"));
+        WhenModal<QFileDialog>([&](QFileDialog *dialog) {
+            openedIn = dialog->directory().absolutePath();
+            WhenModal<TFoParams>(
+                [&](TFoParams *nested) {
+                    nestedCaption = nested->windowTitle();
+                    nested->ESCBtn->click();
+                },
+                form);
+            dialog->selectFile(Configpath + QStringLiteral("/other.ini"));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        form->openbtn->click();
+        form->setGeometry(30, 40, 500, 300);
+        form->OKBtn->click();
+    });
+    QVERIFY(EditIniFile(missing));
+    QCOMPARE(openedIn, Configpath);
+    QCOMPARE(nestedCaption, QStringLiteral("other.ini"));
+    QVERIFY(QFileInfo::exists(missing));
+    QCOMPARE(app->readFile("Config/other.ini"), QByteArray("[X]\r\ny=1\r\n"));
+    QCOMPARE(app->sectionLines("FOPARAMS"), QStringList({"Bounds=30,40,530,340"}));
+
+    // The next editor opens at the stored bounds; cancel keeps the file.
+    WhenModal<TFoParams>([&](TFoParams *form) {
+        shownAt = form->geometry();
+        form->ESCBtn->click();
+    });
+    QVERIFY(!EditIniFile(Configpath + QStringLiteral("/other.ini")));
+    QCOMPARE(shownAt, QRect(30, 40, 500, 300));
+    QCOMPARE(app->readFile("Config/other.ini"), QByteArray("[X]\r\ny=1\r\n"));
+}
+
+void TestParam::unwritableFiles_data()
+{
+    QTest::addColumn<bool>("programSettings");
+    QTest::newRow("settings file") << true;
+    QTest::newRow("other ini file") << false;
+}
+
+void TestParam::unwritableFiles()
+{
+    QFETCH(bool, programSettings);
+    const QString relative = programSettings ? QStringLiteral("Config/ZARVENT.INI") : QStringLiteral("Config/x.ini");
+    const QByteArray before = "[A]\r\nk=alt\r\n";
+    app->writeFile(relative, before);
+    const QString fileName = app->path() + u'/' + relative;
+    QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    QString error;
+    WhenModal<TFoParams>([&error](TFoParams *form) {
+        WhenModal<QMessageBox>([&error](QMessageBox *box) {
+            error = box->text();
+            box->accept();
+        });
+        TypeInto(qobject_cast<QLineEdit *>(StartEdit(form, Node(form, "A", "k"))), "neu");
+        form->OKBtn->click();
+    });
+    QVERIFY(!(programSettings ? EditProgramSettings() : EditIniFile(fileName)));
+    QVERIFY2(error.contains(fileName), qPrintable(error));
+    QVERIFY(error.contains(QStringLiteral("nicht geschrieben")));
+    QCOMPARE(app->readFile(relative), before);
+    if (programSettings) {
+        // The settings object still matches its file, so no later write saves the edit.
+        QCOMPARE(SettingsFile->ReadString("A", "k", ""), QStringLiteral("alt"));
+        QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        IniWriteString("B", "z", "1");
+        QVERIFY(!app->settingsLines().contains("k=neu"));
+    }
+}
+
+QTEST_MAIN(TestParam)
+#include "tst_param.moc"
