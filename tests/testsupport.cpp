@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QtTest>
 
 #include "znlib_textfile.h"
 
@@ -134,4 +135,37 @@ void ModalCatcher::poll()
         dlg->reject();
     else
         w->close();
+}
+
+void WhenModalWidget(std::function<bool(QWidget *)> ready, std::function<void(QWidget *)> action)
+{
+    auto *poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, ready, action] {
+        QWidget *window = QApplication::activeModalWidget();
+        if (!window || !ready(window))
+            return;
+        poll->stop();
+        poll->deleteLater();
+        QTimer::singleShot(5000, window, [window] {
+            QTest::qFail("window left open", __FILE__, __LINE__);
+            if (auto *dialog = qobject_cast<QDialog *>(window))
+                dialog->reject();
+            else
+                window->close();
+        });
+        action(window);
+    });
+    poll->start(5);
+}
+
+bool WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

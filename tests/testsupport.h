@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
+
+class QWidget;
 
 // A fresh application folder: AppPath, ZNSOFTPath, Configpath (created),
 // AppName and SettingsFileName set, no settings object, a new variable list
@@ -49,3 +52,24 @@ private slots:
 private:
     QTimer m_timer;
 };
+
+// Runs the action once, from inside the modal loop, on the active modal
+// window that ready() accepts (polled every 5 ms). A window the action leaves
+// open fails the test and is rejected after five seconds, so a failing test
+// ends instead of hanging.
+void WhenModalWidget(std::function<bool(QWidget *)> ready, std::function<void(QWidget *)> action);
+
+template <class T>
+void WhenModal(std::function<bool(T *)> ready, std::function<void(T *)> action)
+{
+    WhenModalWidget(
+        [ready](QWidget *w) {
+            T *t = qobject_cast<T *>(w);
+            return t && t->isVisible() && ready(t);
+        },
+        [action](QWidget *w) { action(qobject_cast<T *>(w)); });
+}
+
+// Whole files as bytes.
+bool WriteBytes(const QString &path, const QByteArray &bytes);
+QByteArray ReadBytes(const QString &path);

@@ -29,25 +29,10 @@ namespace {
 enum class Routine { Input, Question, Note };
 enum class Answer { ClickOk, ClickEsc, EnterKey, EscKey, CloseIcon, EscThenOk };
 
-// Runs action on the dialog from inside its modal loop, once it is open and
-// fitted. A dialog the action leaves open is cancelled after five seconds,
-// so that a failing test ends instead of hanging.
+// Runs action on the dialog from inside its modal loop, once it is open and fitted.
 void WhenOpen(std::function<void(TFoEingabe *)> action)
 {
-    auto *poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
-        auto *dialog = qobject_cast<TFoEingabe *>(QApplication::activeModalWidget());
-        if (!dialog || OpenInputDialog != dialog)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        QTimer::singleShot(5000, dialog, [dialog] {
-            QTest::qFail("dialog left open", __FILE__, __LINE__);
-            dialog->reject();
-        });
-        action(dialog);
-    });
-    poll->start(5);
+    WhenModal<TFoEingabe>([](TFoEingabe *dialog) { return OpenInputDialog == dialog; }, action);
 }
 
 QWidget *KeyTarget(TFoEingabe *dialog)

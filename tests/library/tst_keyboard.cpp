@@ -94,20 +94,7 @@ int KeyboardWindows()
 // Runs action once the input dialog is open with its keyboard showing.
 void WhenKeyboardShows(std::function<void(TFoEingabe *)> action)
 {
-    auto *poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
-        auto *dialog = qobject_cast<TFoEingabe *>(QApplication::activeModalWidget());
-        if (!dialog || !FoKb || !FoKb->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        QTimer::singleShot(5000, dialog, [dialog] {
-            QTest::qFail("dialog left open", __FILE__, __LINE__);
-            dialog->reject();
-        });
-        action(dialog);
-    });
-    poll->start(5);
+    WhenModal<TFoEingabe>([](TFoEingabe *) { return FoKb && FoKb->isVisible(); }, action);
 }
 
 } // namespace

@@ -35,27 +35,18 @@ const QByteArray Catalogue = "[KAT_S.Modus]\r\nStrings=Hand,Automatik\r\nValues=
                              "[KAT_S.Typ]\r\nStrings=IGBT 600,IGBT 1200\r\nValues=T6,T12\r\n"
                              "Spannung=600,1200\r\nKurz=nur\r\nModus=1,2\r\n\r\n";
 
-// Runs action on the modal window of type T once it is open. A window the
-// action leaves open is cancelled after five seconds.
+// Runs action on the modal window of type T once it is open (an input
+// dialog once it is fitted), other than skip.
 template <class T>
 void WhenModal(std::function<void(T *)> action, QPointer<QWidget> skip = nullptr)
 {
-    auto *poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action, skip] {
-        auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!window || window == skip || !window->isVisible())
-            return;
-        if (qobject_cast<TFoEingabe *>(window) && OpenInputDialog != window)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        QTimer::singleShot(5000, window, [window] {
-            QTest::qFail("window left open", __FILE__, __LINE__);
-            window->reject();
-        });
-        action(window);
-    });
-    poll->start(5);
+    WhenModal<T>(
+        [skip](T *window) {
+            if (window == skip)
+                return false;
+            return !qobject_cast<TFoEingabe *>(window) || OpenInputDialog == window;
+        },
+        action);
 }
 
 void AnswerInput(const QString &text)

@@ -32,15 +32,7 @@ public:
 // Runs the action once the chooser is on the screen (it is shown modally).
 void WhenChooserShown(std::function<void()> action)
 {
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        if (!ZnTranslator || !ZnTranslator->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        action();
-    });
-    poll->start(10);
+    WhenModal<TZnTranslator>([](TZnTranslator *) { return true; }, [action](TZnTranslator *) { action(); });
 }
 
 class TestTranslator : public QObject {
