@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <unistd.h>
+
 #include <array>
 
 namespace {
@@ -85,6 +87,29 @@ bool ReadAnsiLines(const QString &fileName, QStringList &lines)
     return true;
 }
 
+bool WriteFileAtomic(const QString &fileName, const QByteArray &bytes)
+{
+    // A file without write permission for its owner counts as read-only, also for root.
+    if (IsReadOnlyFile(fileName))
+        return false;
+    QSaveFile file(fileName);
+    // Unbuffered: a short file would otherwise sit in the device's buffer
+    // until commit, whose flush error does not stop the rename.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    // The commit syncs too but ignores a failure; a medium that refuses the
+    // data now must not get the rename.
+    if (::fsync(file.handle()) != 0) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
 bool WriteAnsiLinesAtomic(const QString &fileName, const QStringList &lines)
 {
     QByteArray bytes;
@@ -92,17 +117,7 @@ bool WriteAnsiLinesAtomic(const QString &fileName, const QStringList &lines)
         bytes += EncodeAnsi(line);
         bytes += "\r\n";
     }
-    // A file without write permission for its owner counts as read-only, also for root.
-    if (IsReadOnlyFile(fileName))
-        return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteFileAtomic(fileName, bytes);
 }
 
 QString FsPath(const QString &path)

@@ -25,6 +25,12 @@ bool ReadAnsiLines(const QString &fileName, QStringList &lines);
 // Writes the lines, each ended by CR LF, to a temporary file beside the target
 // and renames it over the target, so that the target is either the old or the
 // new file, never a truncated one. A read-only target is not replaced. False when anything fails; the target is then unchanged.
+// Writes the bytes to a temporary file beside the target without buffering,
+// checks every write and the sync to the medium, and only then renames it over
+// the target. False when anything fails (folder, full or removed medium,
+// read-only target); the target is then unchanged and no temporary file is left.
+bool WriteFileAtomic(const QString &fileName, const QByteArray &bytes);
+
 bool WriteAnsiLinesAtomic(const QString &fileName, const QStringList &lines);
 
 // True when the file exists and its owner may not write it: the read-only

@@ -194,15 +194,18 @@ void TestTextFile::failedWriteKeepsOldFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.ini"));
     QVERIFY(WriteBytes(path, "old\r\n"));
-    const QStringList lines(2000, QStringLiteral("Key=a value that fills the file"));
-    bool written = true;
-    {
-        FileSizeLimit limit(4096);
-        written = WriteAnsiLinesAtomic(path, lines);
+    // A large file and one small enough to sit in a write buffer until the end.
+    for (const int count : {2000, 60}) {
+        const QStringList lines(count, QStringLiteral("Key=a value that fills the file"));
+        bool written = true;
+        {
+            FileSizeLimit limit(1024);
+            written = WriteAnsiLinesAtomic(path, lines);
+        }
+        QVERIFY(!written);
+        QCOMPARE(ReadBytes(path), QByteArray("old\r\n"));
+        QCOMPARE(FolderEntries(dir), QStringList{QStringLiteral("big.ini")});
     }
-    QVERIFY(!written);
-    QCOMPARE(ReadBytes(path), QByteArray("old\r\n"));
-    QCOMPARE(FolderEntries(dir), QStringList{QStringLiteral("big.ini")});
 }
 
 void TestTextFile::writeIntoMissingFolder()

@@ -1,0 +1,212 @@
+#include "znlib_pfaddlg.h"
+
+#include "znlib_resstr.h"
+#include "znlib_textfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+QPointer<TPathdialog> Pathdialog;
+
+namespace {
+
+// Renaming, dragging and dropping as in a file manager; F2 or a second
+// click on a selected entry renames it.
+void AllowFileOperations(QTreeView *view)
+{
+    view->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    view->setDragDropMode(QAbstractItemView::DragDrop);
+    view->setDragEnabled(true);
+    view->setAcceptDrops(true);
+    view->setDropIndicatorShown(true);
+}
+
+} // namespace
+
+TPathdialog::TPathdialog(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Pathdialog"));
+    setWindowTitle(QStringLiteral("Pathdialog"));
+    // A sizeable tool window without border icons.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    resize(643, 400);
+
+    // The tree shows every folder of the file system below its root, hidden
+    // ones too, so that any existing start folder can be opened.
+    folderModel = new QFileSystemModel(this);
+    folderModel->setFilter(QDir::AllDirs | QDir::Drives | QDir::Hidden | QDir::NoDotAndDotDot);
+    folderModel->setReadOnly(false);
+    folderModel->setRootPath(QDir::rootPath());
+
+    fileModel = new QFileSystemModel(this);
+    fileModel->setFilter(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    fileModel->setReadOnly(false);
+
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+
+    FolderTreeView = new QTreeView(Splitter1);
+    FolderTreeView->setObjectName(QStringLiteral("FolderTreeView"));
+    FolderTreeView->setModel(folderModel);
+    FolderTreeView->setHeaderHidden(true);
+    for (int column = 1; column < folderModel->columnCount(); ++column)
+        FolderTreeView->hideColumn(column);
+    FolderTreeView->setRootIsDecorated(false);
+    FolderTreeView->setAutoExpandDelay(2000);
+    AllowFileOperations(FolderTreeView);
+    FolderTreeView->expand(folderModel->index(QDir::rootPath()));
+    // A folder counts as selected when the tree selects it, not when the tree
+    // merely gets a current item, as it does when it takes the focus.
+    connect(FolderTreeView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { TreeSelectionChanged(); });
+
+    // A report view: one row per entry with name, size, type and date.
+    FileListView = new QTreeView(Splitter1);
+    FileListView->setObjectName(QStringLiteral("FileListView"));
+    FileListView->setRootIsDecorated(false);
+    FileListView->setItemsExpandable(false);
+    FileListView->setUniformRowHeights(true);
+    FileListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FileListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    AllowFileOperations(FileListView);
+
+    Splitter1->addWidget(FolderTreeView);
+    Splitter1->addWidget(FileListView);
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+    Splitter1->setSizes({643 - 210, 210});
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setFixedHeight(41);
+    EditPath = new QLineEdit(Panel1);
+    EditPath->setObjectName(QStringLiteral("EditPath"));
+    EditPath->setFrame(false);
+    BitBtn1 = new QPushButton(LoadResString(resOKButton), Panel1);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(LoadResString(resCancelButton), Panel1);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *panelLayout = new QHBoxLayout(Panel1);
+    panelLayout->setContentsMargins(8, 6, 8, 6);
+    panelLayout->addWidget(EditPath, 1);
+    panelLayout->addWidget(BitBtn1);
+    panelLayout->addWidget(BitBtn2);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Splitter1, 1);
+    layout->addWidget(Panel1);
+}
+
+bool TPathdialog::SetStartInFolder(const QString &folder)
+{
+    const QString path = FsPath(folder);
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (!info.isDir())
+        return false;
+    const QModelIndex index = folderModel->index(info.absoluteFilePath());
+    if (!index.isValid())
+        return false;
+    FolderTreeView->setCurrentIndex(index);
+    FolderTreeView->scrollTo(index);
+    return true;
+}
+
+QString TPathdialog::SelectedFolder() const
+{
+    const QModelIndexList rows = FolderTreeView->selectionModel()->selectedRows();
+    return rows.isEmpty() ? QString() : folderModel->filePath(rows.first());
+}
+
+QString TPathdialog::ListedFolder() const
+{
+    if (!listLinked)
+        return QString();
+    return fileModel->filePath(FileListView->rootIndex());
+}
+
+void TPathdialog::showEvent(QShowEvent *event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TPathdialog::FormShow()
+{
+    if (!listLinked) {
+        FileListView->setModel(fileModel);
+        FileListView->setSortingEnabled(true);
+        FileListView->sortByColumn(0, Qt::AscendingOrder);
+        listLinked = true;
+    }
+    ShowInList(SelectedFolder());
+}
+
+void TPathdialog::TreeSelectionChanged()
+{
+    // The model re-sorts while it loads folders; only a different folder
+    // counts as a selection, so a typed path is not overwritten meanwhile.
+    const QString path = SelectedFolder();
+    if (path.isEmpty() || path == selectedPath)
+        return;
+    selectedPath = path;
+    FolderTreeViewFolderSelected(path);
+}
+
+void TPathdialog::FolderTreeViewFolderSelected(const QString &path)
+{
+    EditPath->setText(path);
+    ShowInList(path);
+}
+
+void TPathdialog::ShowInList(const QString &path)
+{
+    if (!listLinked)
+        return;
+    // Without a selected folder the list starts at the tree's root as well.
+    if (path.isEmpty()) {
+        FileListView->setRootIndex(QModelIndex());
+        return;
+    }
+    FileListView->setRootIndex(fileModel->setRootPath(path));
+}
+
+QString SelectFolder(const QString &caption, const QString &folder, const QString &startFolder)
+{
+    QString result;
+    if (!Pathdialog)
+        Pathdialog = new TPathdialog();
+    TPathdialog *dialog = Pathdialog;
+    // A start folder that does not exist leaves the tree where it was.
+    dialog->SetStartInFolder(startFolder);
+    dialog->SetStartInFolder(folder);
+    dialog->EditPath->setText(folder);
+    if (!caption.isEmpty())
+        dialog->setWindowTitle(caption);
+    if (QScreen *screen = dialog->screen())
+        dialog->move(screen->availableGeometry().center() - dialog->rect().center());
+    if (dialog->exec() == QDialog::Accepted)
+        result = dialog->EditPath->text();
+    delete dialog;
+    return result;
+}
