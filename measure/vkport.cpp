@@ -1,0 +1,234 @@
+#include "vkport.h"
+
+#include "vk431ranges.h"
+#include "vk431scope.h"
+#include "vk431state.h"
+#include "vkportsettings.h"
+#include "vkreplies.h"
+
+#include "znlib_msg.h"
+#include "znlib_settings.h"
+#include "znlib_startup.h"
+#include "znlib_str.h"
+#include "znlib_translator.h"
+
+#include <QElapsedTimer>
+#include <QScopeGuard>
+
+TVkPort::TVkPort(TVK431State &state, QObject *parent)
+    : QObject(parent)
+    , s(state)
+{
+    connect(&vkport, &QSerialPort::readyRead, this, [this] { vkportRxChar(vkport.bytesAvailable()); });
+    connect(&vkport, &QSerialPort::errorOccurred, this, &TVkPort::PortError);
+    for (TSpinValue *edit : {&s.EditGateStrom, &s.EditGateSpannung, &s.editlaststrom, &s.editLastdauer})
+        connect(edit, &TSpinValue::changed, this, &TVkPort::Editchange);
+    s.ParamTimer.SetOnTimer([this] { ParamTimerTimer(); });
+}
+
+bool TVkPort::OpenPort()
+{
+    if (ProgramTerminating)
+        return false;
+    if (vkport.isOpen())
+        return true;
+    const TComPortSettings &c = ComPortSettings;
+    vkport.setPortName(c.Port);
+    vkport.setBaudRate(MapBaudrate(c.Baudrate));
+    vkport.setDataBits(MapDatenbits(c.Datenbits));
+    vkport.setStopBits(c.Stopbits);
+    vkport.setParity(c.Parity);
+    vkport.setFlowControl(QSerialPort::NoFlowControl);
+    if (vkport.open(QIODevice::ReadWrite)) {
+        // DTR and RTS stay low; a port without modem lines refuses, which is harmless.
+        vkport.setDataTerminalReady(false);
+        vkport.setRequestToSend(false);
+        vkport.clearError();
+        s.DebugLog(TranslateText(QStringLiteral("Open ")) + c.Port);
+        DelayMs(200);
+    } else {
+        s.DebugLog(TranslateText(QStringLiteral("Open Error")));
+    }
+    return vkport.isOpen();
+}
+
+bool TVkPort::ClosePort()
+{
+    if (vkport.isOpen()) {
+        s.DebugLog(TranslateText(QStringLiteral("Close ")) + ComPortSettings.Port);
+        vkport.close();
+        DelayMs(200);
+    }
+    return !vkport.isOpen();
+}
+
+bool TVkPort::EnsurePortOpen()
+{
+    if (!vkport.isOpen())
+        OpenPort();
+    return true;
+}
+
+void TVkPort::PortError(QSerialPort::SerialPortError error)
+{
+    // The device has gone (unplugged, switched off, its terminal closed): the
+    // port is closed, which also stops the read errors from repeating, so
+    // that the next command tries to open it again and reports as for a port
+    // that cannot be opened.
+    const bool failed = error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+                        error == QSerialPort::WriteError;
+    if (!failed || !vkport.isOpen())
+        return;
+    s.DebugLog(TranslateText(QStringLiteral("Close ")) + ComPortSettings.Port);
+    vkport.close();
+}
+
+bool TVkPort::SendCommand(const QString &text)
+{
+    if (s.AcquisitionBusy || ProgramTerminating)
+        return false;
+    const QString line = text + u';';
+    if (!OpenPort())
+        return false;
+    s.DebugLog(QStringLiteral("-> ") + EscapeControlChars(line));
+    const QByteArray bytes = line.toLatin1();
+    const bool written = vkport.write(bytes) == bytes.size();
+    if (vkport.isOpen())
+        vkport.flush();
+    return written;
+}
+
+void TVkPort::vkportRxChar(qint64 count)
+{
+    if (ProgramTerminating)
+        return;
+    const QString text = QString::fromLatin1(vkport.read(count));
+    s.DebugLog(QStringLiteral("<- ") + EscapeControlChars(text));
+    ReceiveText(text);
+}
+
+void TVkPort::ReceiveText(const QString &text)
+{
+    s.ReceiveBuffer += text;
+    if (s.ReceiveBuffer.contains(u'#'))
+        ParseDeviceReplies();
+    // A device that sends text without any "#" must not fill the memory.
+    if (s.ReceiveBuffer.size() > ReceiveBufferLimit)
+        s.ReceiveBuffer.remove(0, s.ReceiveBuffer.size() - ReceiveBufferLimit);
+}
+
+void TVkPort::ParseDeviceReplies()
+{
+    QString frame;
+    while (!ProgramTerminating && TakeFrame(s.ReceiveBuffer, frame)) {
+        if (frame.isEmpty())
+            continue;
+        const TDeviceReply reply = ClassifyReply(frame);
+        switch (reply.Kind) {
+        case ReplyKind::Error:
+            if (reply.ErrorDigit >= 0)
+                ShowErrorMsg(Fehlertexte[reply.ErrorDigit], 0, false);
+            else
+                ShowErrorMsg(TranslateText(QStringLiteral("Unbekannter Fehler")), 0, false);
+            break;
+        case ReplyKind::Value:
+            // A reply with a field that is no number is not applied.
+            if (reply.Valid)
+                HandleValueReply(reply.Fields);
+            break;
+        case ReplyKind::Ignored:
+            break;
+        }
+    }
+}
+
+void TVkPort::HandleValueReply(const std::array<int, 5> &f)
+{
+    s.LoadingValues = true;
+    const auto loaded = qScopeGuard([this] { s.LoadingValues = false; });
+    // Values that differ from the running series' setpoint end the series mode.
+    if (f[0] != s.LoadCurrent10 && s.GetBetriebsart() > 0)
+        s.SetBetriebsart(0);
+    s.editLastdauer.SetValue(f[1]);
+    s.EditGateStrom.SetValue(f[2]);
+    s.EditGateSpannung.SetValue(f[3] / 100.0);
+    s.editlaststrom.SetValue(f[0] / 10.0);
+    if (f[4] >= 0 && f[4] <= 3 && f[4] != s.CurrentRange) {
+        s.CurrentRange = f[4];
+        s.CurrentRangeChanged = true;
+    }
+    s.LoadingValues = false;
+    s.DeviceAnswered = true;
+}
+
+bool TVkPort::FireShot()
+{
+    if (s.ShotInProgress)
+        return false;
+    s.ShotInProgress = true;
+    const auto done = qScopeGuard([this] { s.ShotInProgress = false; });
+    s.DeviceAnswered = false;
+    SendCommand(QStringLiteral("G"));
+    QElapsedTimer waited;
+    waited.start();
+    while (!s.DeviceAnswered && !ProgramTerminating) {
+        if (waited.elapsed() >= ReplyTimeoutMs) {
+            ShowErrorMsg(TranslateText(QStringLiteral("keine Antwort vom Prüfgerät")), 0, false);
+            return false;
+        }
+        DelayMs(10);
+    }
+    SelectRangesAndArm(s);
+    return SendCommand(QStringLiteral("S"));
+}
+
+void TVkPort::SendParameters()
+{
+    EnsurePortOpen();
+    switch (s.GetBetriebsart()) {
+    case 1:
+        s.StepCount = 0;
+        s.LoadCurrent10 = qint32(RoundHalfEven(s.EditStartwert_A.Value() * 10));
+        s.GateVoltage100 = qint32(RoundHalfEven(s.EditGateSpannung.Value() * 100));
+        break;
+    case 2:
+        s.StepCount = 0;
+        s.VgeLow = 0;
+        s.VgeHigh = 20;
+        s.NextVge = (s.VgeLow + s.VgeHigh) / 2;
+        s.GateVoltage100 = qint32(RoundHalfEven(s.NextVge * 100));
+        s.LoadCurrent10 = qint32(RoundHalfEven(s.EditStartwert_T.Value() * 10));
+        break;
+    case 0:
+        s.LoadCurrent10 = qint32(RoundHalfEven(s.editlaststrom.Value() * 10));
+        s.GateVoltage100 = qint32(RoundHalfEven(s.EditGateSpannung.Value() * 100));
+        break;
+    default:
+        break;
+    }
+    SendCommand(ParameterCommand(s.LoadCurrent10, s.editLastdauer.IntValue(), s.EditGateStrom.IntValue(),
+                                 s.GateVoltage100));
+}
+
+void TVkPort::Editchange()
+{
+    // Every change starts the interval again.
+    s.ParamTimer.SetEnabled(false);
+    if (s.LoadingValues)
+        return;
+    s.ParamTimer.SetEnabled(true);
+}
+
+void TVkPort::ParamTimerTimer()
+{
+    s.ParamTimer.SetEnabled(false);
+    if (s.LoadingValues)
+        return;
+    SendParameters();
+    const QString section = QStringLiteral("Betriebsart");
+    IniWriteFloat(section, QStringLiteral("Gatespannung"), 2, s.EditGateSpannung.Value());
+    IniWriteInteger(section, QStringLiteral("GateStrom"), s.EditGateStrom.IntValue());
+    // Whole amperes: the tenths are dropped.
+    IniWriteInteger(section, QStringLiteral("LastStrom"), s.editlaststrom.IntValue());
+    IniWriteInteger(section, QStringLiteral("Lastdauer"), s.editLastdauer.IntValue());
+}

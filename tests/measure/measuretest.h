@@ -1,0 +1,24 @@
+#pragma once
+// Small helpers of the measurement tests.
+
+#include "znlib_msg.h"
+
+#include <QLabel>
+#include <QString>
+#include <QtGlobal>
+
+// The offscreen platform cannot raise windows and says so at every message.
+inline void QuietRaiseWarnings()
+{
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        if (message != QLatin1String("This plugin does not support raise()"))
+            previous(type, context, message);
+    });
+}
+
+// The text of the message window while it is shown.
+inline QString MessageShown()
+{
+    return FoMsg && FoMsg->isVisible() ? FoMsg->MsgLabel->text() : QString();
+}

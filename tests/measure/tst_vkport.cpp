@@ -1,0 +1,402 @@
+// The link to the pulse test set against the simulator on its pseudo-terminal
+// (and, for whole shots, the driver stand-in): command texts and rounding,
+// replies and their framing, the parameter debounce, firing a shot, a set
+// that does not answer, and a port that disappears.
+
+#include "measuretest.h"
+#include "simprocess.h"
+#include "testsupport.h"
+#include "uhs4dll.h"
+#include "vk431ranges.h"
+#include "vk431scope.h"
+#include "vk431state.h"
+#include "vkport.h"
+#include "vkportsettings.h"
+
+#include "znlib_msg.h"
+#include "znlib_progsettings.h"
+#include "znlib_settings.h"
+#include "znlib_startup.h"
+
+#include <QtTest>
+#include <memory>
+
+class TstVkPort : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestAppFolder> folder;
+    std::unique_ptr<TVK431State> state;
+    std::unique_ptr<TVkPort> link;
+    std::unique_ptr<SimProcess> sim;
+    QStringList debugLines;
+    QString simLog;
+    QString statePath;
+
+    void StartSim(const QStringList &options = {})
+    {
+        sim = std::make_unique<SimProcess>(QStringList{"--verbose"} + options, statePath);
+        QVERIFY(!sim->port().isEmpty());
+        ComPortSettings.Port = sim->port();
+    }
+    // The commands the simulator has received so far.
+    QStringList SimCommands()
+    {
+        simLog += QString::fromLatin1(sim->process().readAllStandardError());
+        QStringList commands;
+        for (const QString &line : simLog.split(u'\n'))
+            if (line.startsWith(QLatin1String("<- ")))
+                commands << line.mid(3);
+        return commands;
+    }
+    // The pulse parameters as the user would have left them, without sending.
+    void SetParameters(double load, double duration, double gateCurrent, double gateVoltage)
+    {
+        TVK431State &s = *state;
+        s.LoadingValues = true;
+        s.editlaststrom.SetValue(load);
+        s.editLastdauer.SetValue(duration);
+        s.EditGateStrom.SetValue(gateCurrent);
+        s.EditGateSpannung.SetValue(gateVoltage);
+        s.LoadingValues = false;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QuietRaiseWarnings();
+        statePath = QDir::temp().filePath(QStringLiteral("vk-tst-vkport-%1.pulse").arg(QCoreApplication::applicationPid()));
+        qputenv("VK_SIM_STATE", statePath.toLocal8Bit());
+    }
+    void init()
+    {
+        folder = std::make_unique<TestAppFolder>();
+        InitMessageWindow();
+        ResetMeasurementTables();
+        ComPortSettings = TComPortSettings();
+        state = std::make_unique<TVK431State>();
+        SelectActiveRows(*state);
+        link = std::make_unique<TVkPort>(*state);
+        debugLines.clear();
+        simLog.clear();
+        connect(state.get(), &TVK431State::debugLine, this, [this](const QString &line) { debugLines << line; });
+        DebugModus = true;
+    }
+    void cleanup()
+    {
+        link.reset();
+        state.reset();
+        sim.reset();
+        delete FoMsg;
+        folder.reset();
+    }
+
+    void commandTexts_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<double>("load");
+        QTest::addColumn<double>("gateVoltage");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("manual") << 0 << 12.5 << 15.0 << "P125,300,100,1500;";
+        QTest::newRow("manual, 12.34 A") << 0 << 12.34 << 15.0 << "P123,300,100,1500;";
+        QTest::newRow("ties to even") << 0 << 12.25 << 12.125 << "P122,300,100,1212;";
+        QTest::newRow("output: start current") << 1 << 12.5 << 15.0 << "P200,300,100,1500;";
+        QTest::newRow("transfer: start current, 10 V") << 2 << 12.5 << 15.0 << "P1000,300,100,1000;";
+    }
+    void commandTexts()
+    {
+        QFETCH(int, mode);
+        QFETCH(double, load);
+        QFETCH(double, gateVoltage);
+        QFETCH(QString, command);
+        StartSim();
+        TVK431State &s = *state;
+        s.SetBetriebsart(mode);
+        s.EditStartwert_A.SetValue(20);
+        s.EditStartwert_T.SetValue(100);
+        s.StepCount = 5;
+        SetParameters(load, 300, 100, gateVoltage);
+        link->SendParameters();
+        QTRY_COMPARE(SimCommands(), QStringList{command});
+        QVERIFY(debugLines.contains("-> " + command));
+        QCOMPARE(debugLines.first(), "Open " + sim->port());
+        QCOMPARE(s.StepCount, mode == 0 ? 5 : 0);
+        if (mode == 2)
+            QCOMPARE(s.NextVge, 10.0);
+    }
+
+    // The set's answer to a query, however it arrives, is applied once and
+    // sends nothing back.
+    void valueReplyFromTheSet_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("plain") << QStringList();
+        QTest::newRow("in pieces") << QStringList{"--pieces", "3"};
+        QTest::newRow("with empty frames and line ends") << QStringList{"--stray"};
+    }
+    void valueReplyFromTheSet()
+    {
+        QFETCH(QStringList, options);
+        StartSim(options);
+        TVK431State &s = *state;
+        SetParameters(5, 300, 50, 5);
+        QSignalSpy durationChanged(&s.editLastdauer, &TSpinValue::changed);
+        QVERIFY(link->SendCommand("G"));
+        QTRY_VERIFY(s.DeviceAnswered);
+        QCOMPARE(durationChanged.count(), 1);
+        QCOMPARE(s.editlaststrom.Value(), 10.0);
+        QCOMPARE(s.editLastdauer.Value(), 100.0);
+        QCOMPARE(s.EditGateStrom.Value(), 100.0);
+        QCOMPARE(s.EditGateSpannung.Value(), 15.0);
+        QCOMPARE(s.CurrentRange, 0);
+        QVERIFY(s.CurrentRangeChanged);
+        QVERIFY(!s.ParamTimer.Enabled());
+        QVERIFY(s.ReceiveBuffer.trimmed().isEmpty()); // a line end may wait for the next frame
+        if (options.isEmpty()) {
+            QTest::qWait(s.ParamTimer.Interval() + 200);
+            QCOMPARE(SimCommands(), QStringList{"G;"});
+        }
+    }
+
+    void framing_data()
+    {
+        QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<int>("range");
+        QTest::addColumn<QString>("rest");
+        const QString none;
+        QTest::newRow("three pieces") << QStringList{"Ga12", "5,300,100,15", "00,1#"} << none << true << 1 << none;
+        QTest::newRow("sixth field") << QStringList{"Ga125,300,100,1500,1,99#"} << none << true << 1 << none;
+        QTest::newRow("CR LF frame, error 3") << QStringList{"\r\n#E3#"} << "Überstrom" << false << 2 << none;
+        QTest::newRow("empty frame first") << QStringList{"#Ga125,300,100,1500,3#"} << none << true << 3 << none;
+        QTest::newRow("line ends inside") << QStringList{"Ga125,3\r\n00,100,1500,0\r\n#"} << none << true << 0 << none;
+        QTest::newRow("E without digit") << QStringList{"E#"} << "Unbekannter Fehler" << false << 2 << none;
+        QTest::newRow("E and G") << QStringList{"Ga1E5,2#"} << "Fehler 5" << false << 2 << none;
+        QTest::newRow("empty field") << QStringList{"Ga125,300,,1500,1#"} << none << false << 2 << none;
+        QTest::newRow("no number") << QStringList{"Ga125,300,1x0,1500,1#"} << none << false << 2 << none;
+        QTest::newRow("four fields") << QStringList{"Ga125,300,100,1500#"} << none << false << 2 << none;
+        QTest::newRow("range outside 0..3") << QStringList{"Ga125,300,100,1500,4#"} << none << true << 2 << none;
+        QTest::newRow("bad reply, then good") << QStringList{"Gax,1,2,3,4#Ga125,300,100,1500,0#"} << none << true << 0
+                                              << none;
+        QTest::newRow("no # yet") << QStringList{"Ga125,300"} << none << false << 2 << "Ga125,300";
+        QTest::newRow("text after the last #") << QStringList{"Ga125,300,100,1500,0#Ga7"} << none << true << 0 << "Ga7";
+        QTest::newRow("other frame") << QStringList{"OK#"} << none << false << 2 << none;
+    }
+    void framing()
+    {
+        QFETCH(QStringList, pieces);
+        QFETCH(QString, message);
+        QFETCH(bool, answered);
+        QFETCH(int, range);
+        QFETCH(QString, rest);
+        TVK431State &s = *state;
+        Fehlertexte[3] = QStringLiteral("Überstrom");
+        Fehlertexte[5] = QStringLiteral("Fehler 5");
+        SetParameters(10, 200, 100, 10);
+        for (int i = 0; i < pieces.size(); ++i) {
+            link->ReceiveText(pieces[i]);
+            if (i + 1 < pieces.size())
+                QVERIFY(!s.DeviceAnswered);
+        }
+        QCOMPARE(MessageShown(), message);
+        QCOMPARE(s.DeviceAnswered, answered);
+        QCOMPARE(s.editLastdauer.Value(), answered ? 300.0 : 200.0);
+        QCOMPARE(s.EditGateSpannung.Value(), answered ? 15.0 : 10.0);
+        QCOMPARE(s.editlaststrom.Value(), answered ? 12.5 : 10.0);
+        QCOMPARE(s.CurrentRange, range);
+        QCOMPARE(s.CurrentRangeChanged, range != 2);
+        QCOMPARE(s.ReceiveBuffer, rest);
+        QVERIFY(!s.LoadingValues);
+    }
+
+    // Values other than the series' setpoint put the mode picker to manual.
+    void valueReplyEndsTheSeriesMode_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("setpoint");
+        QTest::addColumn<int>("after");
+        QTest::newRow("output, same current") << 1 << 125 << 1;
+        QTest::newRow("output, other current") << 1 << 200 << 0;
+        QTest::newRow("transfer, other current") << 2 << 200 << 0;
+        QTest::newRow("manual") << 0 << 200 << 0;
+    }
+    void valueReplyEndsTheSeriesMode()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, setpoint);
+        QFETCH(int, after);
+        TVK431State &s = *state;
+        s.SetBetriebsart(mode);
+        s.LoadCurrent10 = setpoint;
+        s.StepCount = 3;
+        QSignalSpy modeChanged(&s, &TVK431State::betriebsartChanged);
+        link->ReceiveText("Ga125,300,100,1500,2#");
+        QCOMPARE(s.GetBetriebsart(), after);
+        QCOMPARE(modeChanged.count(), mode == after ? 0 : 1);
+        QCOMPARE(s.StepCount, 3);
+    }
+
+    // Three changes within the interval: one "P" after the last, and the four
+    // parameters saved once, the load current in whole amperes.
+    void parameterDebounce()
+    {
+        StartSim();
+        TVK431State &s = *state;
+        QVERIFY(link->OpenPort());
+        s.EditGateStrom.SetValue(110);
+        QTest::qWait(150);
+        s.EditGateStrom.SetValue(120);
+        QTest::qWait(150);
+        s.editlaststrom.SetValue(12.7);
+        s.EditGateStrom.SetValue(130);
+        QTest::qWait(250);
+        QCOMPARE(SimCommands(), QStringList());
+        QTRY_COMPARE(SimCommands(), QStringList{"P127,100,130,100;"});
+        QTest::qWait(600);
+        QCOMPARE(SimCommands().size(), 1);
+        const QStringList saved = folder->sectionLines("BETRIEBSART");
+        for (const char *line : {"Gatespannung=1,00", "GateStrom=130", "LastStrom=12", "Lastdauer=100"})
+            QVERIFY2(saved.contains(line), qPrintable(saved.join(u' ')));
+    }
+
+    // Query, reply, arm, fire; then the oscilloscope has the pulse.
+    void fireShotEndToEnd_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("plain") << QStringList();
+        QTest::newRow("reply in pieces") << QStringList{"--pieces", "3"};
+        QTest::newRow("stray frames") << QStringList{"--stray"};
+        QTest::newRow("late reply") << QStringList{"--delay", "300"};
+    }
+    void fireShotEndToEnd()
+    {
+        QFETCH(QStringList, options);
+        StartSim(options);
+        IniWriteString(QStringLiteral("Programm"), QStringLiteral("Handyscope_dll"), QStringLiteral(VK_HS4_PATH));
+        qputenv("VK_HS4_INIT_STATUS", "0");
+        QVERIFY(InitScope());
+        TVK431State &s = *state;
+        SetParameters(50, 300, 100, 15);
+        link->SendParameters();
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        ticker.start(5);
+        QVERIFY(link->FireShot());
+        ticker.stop();
+        QVERIFY(!s.ShotInProgress);
+        QTRY_COMPARE(SimCommands(), (QStringList{"P500,300,100,1500;", "G;", "S;"}));
+        if (options.contains("--delay"))
+            QVERIFY(ticks > 10); // the window went on while it waited
+        QCOMPARE(s.CurrentRange, 0); // 50 A is in the set's first range
+        QCOMPARE(s.ActiveADC_A.Fullrange, 100.0);
+
+        QTRY_COMPARE_WITH_TIMEOUT(GetScopeState(), ScopeState::Daten, 3000);
+        MeasWindowLow = (s.editLastdauer.IntValue() - Messpunkt_Offset) / 1000.0;
+        MeasWindowHigh = (s.editLastdauer.IntValue() - Messpunkt_Offset + 10) / 1000.0;
+        QVERIFY(ReadShot(s.CurrentShot, s));
+        QVERIFY2(qAbs(s.CurrentShot.Ic - 50) < 0.5, qPrintable(QString::number(s.CurrentShot.Ic)));
+        QVERIFY2(qAbs(s.CurrentShot.Vg - 15) < 0.2, qPrintable(QString::number(s.CurrentShot.Vg)));
+        AbortScope();
+    }
+
+    // A set that never answers, or answers the query with an error: the
+    // shot is given up after the time limit with a message, nothing is
+    // fired, and a second shot meanwhile is refused.
+    void noAnswer_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("switched off") << QStringList{"--mute"} << QStringList{"keine Antwort vom Prüfgerät"};
+        QTest::newRow("error reply") << QStringList{"--error", "3"}
+                                     << QStringList{"Überstrom", "keine Antwort vom Prüfgerät"};
+    }
+    void noAnswer()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, messages);
+        StartSim(options);
+        Fehlertexte[3] = QStringLiteral("Überstrom");
+        QVERIFY(link->OpenPort());
+        QStringList seen;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, this, [&seen] {
+            const QString text = MessageShown();
+            if (!text.isEmpty() && (seen.isEmpty() || seen.last() != text))
+                seen << text;
+        });
+        watcher.start(20);
+        int second = -1;
+        QTimer::singleShot(100, this, [&] { second = link->FireShot(); });
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!link->FireShot());
+        QVERIFY(waited.elapsed() >= TVkPort::ReplyTimeoutMs);
+        QTest::qWait(50);
+        QCOMPARE(second, 0);
+        QCOMPARE(seen, messages);
+        QVERIFY(!state->ShotInProgress);
+        QCOMPARE(SimCommands(), QStringList{"G;"});
+    }
+
+    // The set disappears while the port is open: the port is closed, the
+    // next command reports that it cannot be opened, and the program goes on.
+    void portDisappears()
+    {
+        StartSim({"--close-after", "1"});
+        QVERIFY(link->SendCommand("G"));
+        QTRY_VERIFY(state->DeviceAnswered);
+        QTRY_VERIFY_WITH_TIMEOUT(!link->vkport.isOpen(), 3000);
+        QCOMPARE(debugLines.last(), "Close " + sim->port());
+        debugLines.clear();
+        QVERIFY(!link->SendCommand("G"));
+        QCOMPARE(debugLines, QStringList{"Open Error"});
+        QVERIFY(link->EnsurePortOpen());
+        link->ReceiveText("Ga125,300,100,1500,1#");
+        QCOMPARE(state->CurrentRange, 1);
+    }
+
+    void portSettingsAndEvents()
+    {
+        StartSim();
+        ComPortSettings.Baudrate = 115200;
+        ComPortSettings.Datenbits = 7;
+        ComPortSettings.Parity = QSerialPort::EvenParity;
+        QVERIFY(link->OpenPort());
+        QCOMPARE(link->vkport.baudRate(), 115200);
+        QCOMPARE(link->vkport.dataBits(), QSerialPort::Data7);
+        QCOMPARE(link->vkport.parity(), QSerialPort::EvenParity);
+        QCOMPARE(link->vkport.flowControl(), QSerialPort::NoFlowControl);
+        QVERIFY(link->ClosePort());
+        QCOMPARE(debugLines, (QStringList{"Open " + sim->port(), "Close " + sim->port()}));
+
+        // Nothing goes out while a shot is being read or the program ends.
+        state->AcquisitionBusy = true;
+        QVERIFY(!link->SendCommand("G"));
+        state->AcquisitionBusy = false;
+        ProgramTerminating = true;
+        QVERIFY(!link->OpenPort());
+        QVERIFY(!link->SendCommand("G"));
+        ProgramTerminating = false;
+        QVERIFY(!link->vkport.isOpen());
+        QTest::qWait(100);
+        QCOMPARE(SimCommands(), QStringList());
+    }
+
+    // Endless text without any "#" keeps only the newest part.
+    void receiveBufferIsCapped()
+    {
+        TVK431State &s = *state;
+        link->ReceiveText(QString(TVkPort::ReceiveBufferLimit, u'x'));
+        link->ReceiveText(QString(5000, u'y') + "Ga125,3");
+        QCOMPARE(s.ReceiveBuffer.size(), TVkPort::ReceiveBufferLimit);
+        QVERIFY(s.ReceiveBuffer.endsWith("yyyGa125,3"));
+        link->ReceiveText("00,100,1500,1#");
+        QVERIFY(s.DeviceAnswered);
+        QCOMPARE(s.editLastdauer.Value(), 300.0);
+        QVERIFY(s.ReceiveBuffer.isEmpty());
+    }
+};
+
+QTEST_MAIN(TstVkPort)
+#include "tst_vkport.moc"
