@@ -1,0 +1,398 @@
+#include "chartlayer.h"
+
+#include "chartframe.h"
+#include "chartseries.h"
+#include "charttools.h"
+
+#include <QMouseEvent>
+#include <QPicture>
+#include <QPrinter>
+#include <algorithm>
+
+namespace {
+
+// The series colours in the order new series take them: red, green, yellow,
+// blue, white, gray, fuchsia, teal, navy, maroon, lime, olive, purple,
+// silver, aqua, black.
+const QColor SeriesPalette[] = {Qt::red, Qt::darkGreen, Qt::yellow, Qt::blue, Qt::white, QColor(128, 128, 128),
+                                Qt::magenta, Qt::darkCyan, Qt::darkBlue, Qt::darkRed, Qt::green,
+                                Qt::darkYellow, Qt::darkMagenta, QColor(192, 192, 192), Qt::cyan, Qt::black};
+
+constexpr int ClickSlack = 3; // pixels a click may move and still be a click
+
+} // namespace
+
+TChart::TChart(QWidget *parent) : QCustomPlot(parent)
+{
+    setAutoAddPlottableToLegend(false);
+    setMouseTracking(true);
+    setCursor(Qt::CrossCursor);
+    plotLayout()->clear();
+    m_rect = new TChartAxisRect(this);
+    plotLayout()->addElement(0, 0, m_rect);
+    m_axes = {new TChartAxis(this, m_rect, TChartAxisKind::Bottom), new TChartAxis(this, m_rect, TChartAxisKind::Left),
+              new TChartAxis(this, m_rect, TChartAxisKind::Right), new TChartAxis(this, m_rect, TChartAxisKind::Top)};
+    for (QCPAxis *axis : m_rect->axes())
+        axis->setLayer(QStringLiteral("axes"));
+
+    legend = new QCPLegend;
+    legend->setVisible(false);
+    m_rect->insetLayout()->addElement(legend, Qt::AlignRight | Qt::AlignTop);
+    m_rect->insetLayout()->setMargins(QMargins(5, 5, 5, 5));
+    legend->setLayer(QStringLiteral("legend"));
+    legend->setBrush(Qt::NoBrush);
+    legend->setBorderPen(Qt::NoPen);
+    legend->setTextColor(QColor(192, 192, 192));
+
+    QFont titleFont = font();
+    titleFont.setPixelSize(13);
+    m_title = new QCPTextElement(this, QString(), titleFont);
+    m_title->setTextColor(Qt::black);
+    m_title->setLayer(QStringLiteral("axes"));
+
+    m_zoomFrame = new TZoomFrame(this);
+    SetColor(m_color);
+    SetBackWallColor(m_backWallColor);
+    connect(this, &QCustomPlot::beforeReplot, this, [this] {
+        m_replotted = true;
+        PrepareDrawing();
+    });
+}
+
+TChart::~TChart()
+{
+    // Series and tools report to the chart when they go; let them go while it is whole.
+    clearPlottables();
+    qDeleteAll(QList<TChartTool *>(m_tools));
+    delete m_zoomFrame;
+    if (!m_titleVisible)
+        delete m_title;
+    qDeleteAll(m_axes);
+}
+
+TChartAxis *TChart::AddCustomAxis(TChartAxisKind kind)
+{
+    if (kind != TChartAxisKind::CustomHorizontal)
+        kind = TChartAxisKind::CustomVertical;
+    auto *axis = new TChartAxis(this, m_rect, kind);
+    axis->Axis()->setLayer(QStringLiteral("axes"));
+    m_axes.append(axis);
+    return axis;
+}
+
+int TChart::IndexOfSeries(const TChartSeries *series) const
+{
+    return int(m_series.indexOf(const_cast<TChartSeries *>(series)));
+}
+
+bool TChart::LegendVisible() const
+{
+    return legend && legend->visible();
+}
+
+void TChart::SetLegendVisible(bool visible)
+{
+    legend->setVisible(visible);
+    RequestRedraw();
+}
+
+QString TChart::TitleText() const
+{
+    return m_title->text();
+}
+
+void TChart::SetTitleText(const QString &text)
+{
+    m_title->setText(text);
+    RequestRedraw();
+}
+
+void TChart::SetTitleVisible(bool visible)
+{
+    if (visible == m_titleVisible)
+        return;
+    m_titleVisible = visible;
+    if (visible) {
+        plotLayout()->insertRow(0);
+        plotLayout()->addElement(0, 0, m_title);
+    } else {
+        plotLayout()->take(m_title);
+        plotLayout()->simplify();
+    }
+    RequestRedraw();
+}
+
+void TChart::SetTitleFont(const QFont &font)
+{
+    m_title->setFont(font);
+    RequestRedraw();
+}
+
+void TChart::SetTitleColor(const QColor &color)
+{
+    m_title->setTextColor(color);
+    RequestRedraw();
+}
+
+void TChart::SetColor(const QColor &color)
+{
+    m_color = color;
+    setBackground(color.alpha() == 0 ? QBrush(Qt::NoBrush) : QBrush(color));
+    RequestRedraw();
+}
+
+void TChart::SetBackWallColor(const QColor &color)
+{
+    m_backWallColor = color;
+    m_rect->setBackground(color.alpha() == 0 ? QBrush(Qt::NoBrush) : QBrush(color));
+    RequestRedraw();
+}
+
+void TChart::SetMargins(const QMargins &margins)
+{
+    m_margins = margins;
+    RequestRedraw();
+}
+
+QRect TChart::PlotRect() const
+{
+    return m_rect->rect();
+}
+
+void TChart::ZoomRect(const QRect &pixels)
+{
+    const QRect r = pixels.normalized();
+    for (TChartAxis *axis : m_axes) {
+        if (axis->IsHorizontal())
+            axis->ZoomToPixels(r.left(), r.right());
+        else
+            axis->ZoomToPixels(r.bottom(), r.top());
+    }
+    RequestRedraw();
+    emit Zoomed();
+}
+
+void TChart::UndoZoom()
+{
+    for (TChartAxis *axis : m_axes)
+        axis->UndoZoom();
+    RequestRedraw();
+    emit UndoneZoom();
+}
+
+bool TChart::IsZoomed() const
+{
+    return std::any_of(m_axes.begin(), m_axes.end(), [](const TChartAxis *a) { return a->Zoomed(); });
+}
+
+void TChart::RenderTo(QCPPainter *painter, int width, int height)
+{
+    QCPLayer *overlay = layer(QStringLiteral("overlay"));
+    const bool overlayVisible = overlay->visible();
+    overlay->setVisible(false);
+    PrepareDrawing();
+    toPainter(painter, width, height);
+    overlay->setVisible(overlayVisible);
+    // Back to the layout of the screen, which mouse positions refer to.
+    updateLayout();
+    RequestRedraw();
+}
+
+QImage TChart::RenderImage(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    if (size.isEmpty())
+        return image;
+    QCPPainter painter(&image);
+    RenderTo(&painter, size.width(), size.height());
+    painter.end();
+    return image;
+}
+
+void TChart::Draw(QPainter *painter, const QRect &rect)
+{
+    if (rect.isEmpty())
+        return;
+    // Recorded as a picture at screen resolution, which the painter scales to
+    // its device when it plays it back: fonts given in points then keep their
+    // size relative to the chart on any device.
+    QPicture picture;
+    const double fx = painter->device()->logicalDpiX() / double(picture.logicalDpiX());
+    const double fy = painter->device()->logicalDpiY() / double(picture.logicalDpiY());
+    const int width = std::max(1, qRound(rect.width() / fx));
+    const int height = std::max(1, qRound(rect.height() / fy));
+    {
+        QCPPainter recorder(&picture);
+        recorder.setModes(QCPPainter::pmVectorized | QCPPainter::pmNonCosmetic);
+        const QTransform t = painter->deviceTransform();
+        m_outputScale = QPointF(fx * std::max(1e-9, std::abs(t.m11())), fy * std::max(1e-9, std::abs(t.m22())));
+        RenderTo(&recorder, width, height);
+        m_outputScale = QPointF(1, 1);
+    }
+    painter->save();
+    painter->translate(rect.topLeft());
+    painter->scale(rect.width() / (width * fx), rect.height() / (height * fy));
+    painter->drawPicture(0, 0, picture);
+    painter->restore();
+}
+
+bool TChart::Print(QPrinter *printer)
+{
+    QPainter painter;
+    if (!painter.begin(printer))
+        return false;
+    const QRect page = painter.viewport();
+    const int dx = page.width() * m_printMargin / 100;
+    const int dy = page.height() * m_printMargin / 100;
+    Draw(&painter, page.adjusted(dx, dy, -dx, -dy));
+    return painter.end();
+}
+
+void TChart::Repaint()
+{
+    replot(rpQueuedRefresh);
+}
+
+void TChart::RequestRedraw()
+{
+    replot(rpQueuedReplot);
+}
+
+void TChart::RequestOverlayRedraw()
+{
+    QCPLayer *overlay = layer(QStringLiteral("overlay"));
+    if (m_replotted && overlay)
+        overlay->replot();
+    else
+        RequestRedraw();
+}
+
+void TChart::RegisterSeries(TChartSeries *series)
+{
+    m_series.append(series);
+    SeriesChanged(series);
+}
+
+void TChart::UnregisterSeries(TChartSeries *series)
+{
+    m_series.removeAll(series);
+    RequestRedraw();
+}
+
+void TChart::SeriesChanged(TChartSeries *)
+{
+    SyncLegend();
+    RequestRedraw();
+}
+
+void TChart::RegisterTool(TChartTool *tool)
+{
+    m_tools.append(tool);
+}
+
+void TChart::UnregisterTool(TChartTool *tool)
+{
+    m_tools.removeAll(tool);
+}
+
+QColor TChart::NextSeriesColor() const
+{
+    return SeriesPalette[m_series.size() % std::size(SeriesPalette)];
+}
+
+int TChart::MarginOf(QCP::MarginSide side) const
+{
+    switch (side) {
+    case QCP::msLeft: return m_margins.left();
+    case QCP::msRight: return m_margins.right();
+    case QCP::msTop: return m_margins.top();
+    case QCP::msBottom: return m_margins.bottom();
+    default: return 0;
+    }
+}
+
+void TChart::PrepareDrawing()
+{
+    for (TChartAxis *axis : m_axes) {
+        const bool used = std::any_of(m_series.begin(), m_series.end(), [axis](const TChartSeries *s) {
+            return s->Active() && (s->HorizAxis() == axis || s->VertAxis() == axis);
+        });
+        axis->ShowIfUsed(used);
+    }
+    SyncLegend();
+}
+
+void TChart::SyncLegend()
+{
+    if (!legend)
+        return;
+    legend->clearItems();
+    for (TChartSeries *series : m_series) {
+        if (!series->Active())
+            continue;
+        auto *item = new QCPPlottableLegendItem(legend, series);
+        legend->addItem(item);
+        item->setTextColor(series->SeriesColor());
+    }
+}
+
+TChartAxis *TChart::AxisAt(const QPoint &pos) const
+{
+    for (TChartAxis *axis : m_axes) {
+        if (axis->Axis()->visible() && axis->Axis()->selectTest(pos, false) >= 0)
+            return axis;
+    }
+    return nullptr;
+}
+
+void TChart::mousePressEvent(QMouseEvent *event)
+{
+    QCustomPlot::mousePressEvent(event);
+    m_pressed = true;
+    m_pressPos = event->pos();
+    m_dragging = m_zoomEnabled && event->button() == Qt::LeftButton && PlotRect().contains(event->pos());
+}
+
+void TChart::mouseMoveEvent(QMouseEvent *event)
+{
+    QCustomPlot::mouseMoveEvent(event);
+    bool overlayChanged = false;
+    if (m_dragging && (event->pos() - m_pressPos).manhattanLength() > ClickSlack) {
+        m_zoomFrame->frame = QRect(m_pressPos, event->pos()).normalized();
+        overlayChanged = true;
+    }
+    for (TChartTool *tool : m_tools) {
+        if (tool->Active()) {
+            tool->MouseMoved(event->pos());
+            overlayChanged = true;
+        }
+    }
+    if (overlayChanged)
+        RequestOverlayRedraw();
+}
+
+void TChart::mouseReleaseEvent(QMouseEvent *event)
+{
+    QCustomPlot::mouseReleaseEvent(event);
+    const bool wasPressed = m_pressed;
+    const bool dragging = m_dragging;
+    m_pressed = m_dragging = false;
+    if (!m_zoomFrame->frame.isNull()) {
+        m_zoomFrame->frame = QRect();
+        RequestOverlayRedraw();
+    }
+    const QPoint end = event->pos();
+    const bool moved = (end - m_pressPos).manhattanLength() > ClickSlack;
+    if (dragging && moved) {
+        if (end.x() > m_pressPos.x() && end.y() > m_pressPos.y())
+            ZoomRect(QRect(m_pressPos, end));
+        else
+            UndoZoom();
+        return;
+    }
+    if (wasPressed && !moved) {
+        if (TChartAxis *axis = AxisAt(end))
+            emit ClickAxis(axis, event->button(), event->modifiers(), end);
+    }
+}

@@ -1,0 +1,51 @@
+#include "chartpaint.h"
+
+#include <QFontMetrics>
+#include <QLineF>
+#include <QPainter>
+#include <QVector>
+
+qsizetype DrawPixelCurve(QPainter *painter, const TPixelCurve &curve, const TDeviceMap &device)
+{
+    QVector<QLineF> lines;
+    lines.reserve(curve.cells.size());
+    qsizetype start = 0;
+    for (const qsizetype end : curve.pieceEnds) {
+        for (qsizetype i = start + 1; i < end; ++i)
+            lines.append(QLineF(device.Centre(curve.cells.at(i - 1)), device.Centre(curve.cells.at(i))));
+        start = end;
+    }
+    // Each segment on its own: the raster engine then lights both end pixels
+    // of every segment, which is what keeps the thinned curve's picture.
+    if (!lines.isEmpty())
+        painter->drawLines(lines);
+    return lines.size();
+}
+
+void DrawPointer(QPainter *painter, const QPointF &centre, const TChartPointer &pointer, const QColor &pointColor)
+{
+    painter->setPen(QPen(pointer.penColor, 0));
+    painter->setBrush(pointer.brushColor.isValid() ? pointer.brushColor : pointColor);
+    const double h = pointer.horizSize;
+    const double v = pointer.vertSize;
+    if (pointer.style == TPointerStyle::Circle)
+        painter->drawEllipse(centre, h, v);
+    else
+        painter->drawRect(QRectF(centre.x() - h, centre.y() - v, 2 * h, 2 * v));
+}
+
+void DrawMark(QPainter *painter, const QPointF &anchor, const QString &text, int arrowLength)
+{
+    const QFontMetrics metrics(painter->font());
+    const double w = metrics.horizontalAdvance(text) + 4;
+    const double h = metrics.height() + 2;
+    const QPointF tip(anchor.x(), anchor.y() - arrowLength);
+    painter->setPen(QPen(Qt::white, 0));
+    painter->drawLine(anchor, tip);
+    const QRectF box(tip.x() - w / 2, tip.y() - h, w, h);
+    painter->setPen(QPen(Qt::gray, 0));
+    painter->setBrush(QColor(255, 255, 225));
+    painter->drawRect(box);
+    painter->setPen(Qt::black);
+    painter->drawText(box, Qt::AlignCenter, text);
+}

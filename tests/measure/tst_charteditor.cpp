@@ -1,0 +1,120 @@
+// The chart editor on a real chart: series title, colour and visibility, an
+// axis range, the title and the legend, each taking effect at once.
+
+#include "charteditor.h"
+#include "chartlayer.h"
+#include "chartseries.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+// A click on the box itself: a check box in a form is wider than its box and text.
+void ClickBox(QCheckBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+} // namespace
+
+class TestChartEditor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void seriesTitleAndColour();
+    void axisTitleAndLegend();
+};
+
+void TestChartEditor::seriesTitleAndColour()
+{
+    TChart chart;
+    new TChartSeries(&chart, TChartSeriesKind::HorizLine, QStringLiteral("Kennwerte"));
+    auto *trace = new TChartSeries(&chart, TChartSeriesKind::FastLine, QStringLiteral("trace01"));
+    TChartEditor editor(&chart);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+
+    // The second series' entry, picked in the tree.
+    QTreeWidgetItem *entry = editor.tree->topLevelItem(0)->child(1);
+    QCOMPARE(entry->text(0), QStringLiteral("trace01"));
+    editor.tree->setCurrentItem(entry);
+    QCOMPARE(editor.seriesTitle->text(), QStringLiteral("trace01"));
+
+    editor.seriesTitle->selectAll();
+    QTest::keyClicks(editor.seriesTitle, QStringLiteral("Ugate = 15 V"));
+    QCOMPARE(trace->Title(), QStringLiteral("Ugate = 15 V"));
+    QCOMPARE(entry->text(0), QStringLiteral("Ugate = 15 V"));
+
+    // The colour button opens the colour dialog; its choice colours the series.
+    bool answered = false;
+    QTimer::singleShot(0, this, [&answered] {
+        auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->setCurrentColor(QColor(0, 128, 255));
+        dialog->accept();
+        answered = true;
+    });
+    QTest::mouseClick(editor.seriesColor, Qt::LeftButton);
+    QVERIFY(answered);
+    QCOMPARE(trace->SeriesColor(), QColor(0, 128, 255));
+
+    // Cancelling the colour dialog changes nothing.
+    QTimer::singleShot(0, this, [] {
+        if (QWidget *dialog = QApplication::activeModalWidget())
+            static_cast<QDialog *>(dialog)->reject();
+    });
+    QTest::mouseClick(editor.seriesColor, Qt::LeftButton);
+    QCOMPARE(trace->SeriesColor(), QColor(0, 128, 255));
+
+    // Visibility, from the page's check box and from the tree's.
+    ClickBox(editor.seriesActive);
+    QVERIFY(!trace->Active());
+    QCOMPARE(entry->checkState(0), Qt::Unchecked);
+    entry->setCheckState(0, Qt::Checked);
+    QVERIFY(trace->Active());
+    QVERIFY(editor.seriesActive->isChecked());
+}
+
+void TestChartEditor::axisTitleAndLegend()
+{
+    TChart chart;
+    chart.LeftAxis()->SetMinMax(-55, 555);
+    chart.LeftAxis()->SetIncrement(50);
+    TChartEditor editor(&chart);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+
+    editor.SelectAxis(chart.LeftAxis());
+    QCOMPARE(editor.axisMinimum->value(), -55.0);
+    QCOMPARE(editor.axisIncrement->value(), 50.0);
+    editor.axisMinimum->setValue(-100);
+    editor.axisMaximum->setValue(1000);
+    editor.axisIncrement->setValue(100);
+    QCOMPARE(chart.LeftAxis()->Minimum(), -100.0);
+    QCOMPARE(chart.LeftAxis()->Maximum(), 1000.0);
+    QCOMPARE(chart.LeftAxis()->Increment(), 100.0);
+    editor.axisTitle->selectAll();
+    QTest::keyClicks(editor.axisTitle, QStringLiteral("A"));
+    QCOMPARE(chart.LeftAxis()->Title(), QStringLiteral("A"));
+
+    editor.tree->setCurrentItem(editor.tree->topLevelItem(2));
+    QTest::keyClicks(editor.titleText, QStringLiteral("Durchlasskennlinie"));
+    ClickBox(editor.titleVisible);
+    QCOMPARE(chart.TitleText(), QStringLiteral("Durchlasskennlinie"));
+    QVERIFY(chart.TitleVisible());
+
+    editor.tree->setCurrentItem(editor.tree->topLevelItem(3));
+    ClickBox(editor.legendVisible);
+    QVERIFY(chart.LegendVisible());
+}
+
+QTEST_MAIN(TestChartEditor)
+#include "tst_charteditor.moc"
