@@ -1,0 +1,60 @@
+#include "tfotrace.h"
+
+#include "qvpolyglotmanager.h"
+#include "znlib_translator.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+QPointer<TFoTrace> FoTrace;
+
+TFoTrace::TFoTrace(QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("FoTrace"));
+    setWindowTitle(QStringLiteral("8"));
+    setFont(QFont(QStringLiteral("Arial"), font().pointSize()));
+
+    auto *grid = new QGridLayout(this);
+    auto *nrLabel = new QLabel(QStringLiteral("Nr"), this);
+    nrLabel->setObjectName(QStringLiteral("LabelNr"));
+    edittracenr = new QSpinBox(this);
+    edittracenr->setObjectName(QStringLiteral("edittracenr"));
+    edittracenr->setRange(1, 16);
+    edittracenr->setValue(1);
+    auto *nameLabel = new QLabel(QStringLiteral("Bezeichnung"), this);
+    nameLabel->setObjectName(QStringLiteral("LabelBezeichnung"));
+    edittracename = new QLineEdit(this);
+    edittracename->setObjectName(QStringLiteral("edittracename"));
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("Abbrechen"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+
+    grid->addWidget(nrLabel, 0, 0);
+    grid->addWidget(edittracenr, 0, 1);
+    grid->addWidget(nameLabel, 1, 0);
+    grid->addWidget(edittracename, 1, 1);
+    grid->addWidget(Label1, 2, 0, 1, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    grid->addLayout(buttons, 3, 0, 1, 2);
+    resize(241, 123);
+
+    qvPolyglotTranslator = new TqvPolyglotTranslator(this);
+    qvPolyglotTranslator->setObjectName(QStringLiteral("qvPolyglotTranslator"));
+    if (ZnTranslator)
+        qvPolyglotTranslator->SetManager(ZnTranslator->LangManager);
+    qvPolyglotTranslator->Loaded();
+}

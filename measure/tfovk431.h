@@ -1,0 +1,252 @@
+#pragma once
+// The main window of the measuring program: every control of the window, the
+// shared measurement state, the timers and the serial link. The methods are
+// spread over several files:
+//   tfovk431.cpp            creation, start-up, the way out, small handlers
+//   tfovk431_ui.cpp         building the controls and the layout
+//   tfovk431_chart.cpp      the XY chart display (block "chart display")
+//   tfovk431_sequencer.cpp  the measurement sequence (block "sequencer")
+// Widgets are bound to the values in State; the measurement units work on
+// State only.
+
+#include "sequencer.h"
+#include "vk431state.h"
+#include "vkport.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QImage;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QSlider;
+class QSpinBox;
+class QToolButton;
+class TChart;
+class TChartSeries;
+class TChartCursorTool;
+class TChartNearestTool;
+class TCurrencyEdit;
+class TOverflowArrow;
+class TSpinEdit;
+class TStatusLed;
+class TqvPolyglotTranslator;
+
+class TFoVK431 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFoVK431(QWidget *parent = nullptr);
+    ~TFoVK431() override;
+
+    // --- state, link and timers --------------------------------------------
+    TVK431State State;          // guards, ranges, CurrentShot, control values
+    TVkPort Port;               // owns the serial port `vkport` (Port.vkport)
+    TThreadedTimer ADCTimer;    // 55 ms acquisition poll, off until start-up
+    TThreadedTimer Startuptimer; // 1000 ms, runs once
+    TThreadedTimer &Progtimer;  // = State.Progtimer (series step timer)
+    TThreadedTimer &ParamTimer; // = State.ParamTimer (parameter debounce)
+    std::unique_ptr<QImage> ShotImage; // the picture written for a result file
+
+    // --- controls (objectName = the member's name) ---------------------------
+    // Side panel: operating mode and pulse parameters.
+    QComboBox *EditBetriebsart = nullptr;  // "manueller Betrieb", "output characteristics", "transfer characteristics"
+    QComboBox *MessbereichV = nullptr;     // voltage range picker, items MessbereichVItems
+    TSpinEdit *editlaststrom = nullptr;    // bound to State.editlaststrom, and so on
+    TSpinEdit *editLastdauer = nullptr;
+    TSpinEdit *EditGateStrom = nullptr;
+    TSpinEdit *EditGateSpannung = nullptr;
+    QCheckBox *loeschenbeimstart = nullptr; // "Löschen beim Start"
+    QGroupBox *outputbox = nullptr;         // output characteristic series
+    TSpinEdit *EditStartwert_A = nullptr;
+    TSpinEdit *EditIncwert_A = nullptr;
+    QCheckBox *Autoinc_A = nullptr;         // "&Incremet"
+    TSpinEdit *EditMaxStrom_A = nullptr;
+    QGroupBox *transferbox = nullptr;       // transfer characteristic series
+    TSpinEdit *EditStartwert_T = nullptr;
+    TSpinEdit *EditIncwert_T = nullptr;
+    TSpinEdit *EditMaxStrom_T = nullptr;
+    TSpinEdit *EditSpannung_T = nullptr;
+    TStatusLed *StatusLed = nullptr;        // click: StatusLedClick
+
+    // Side panel: the measurement series and its curves ("Messreihe").
+    QGroupBox *Tracebox = nullptr;
+    QLineEdit *testpfad = nullptr;          // button edit: its button is testpfadButton
+    QAction *testpfadButton = nullptr;
+    QLineEdit *editTestname = nullptr;
+    QCheckBox *KLSchar = nullptr;           // "Kennlinienschar"
+    QSpinBox *EditKennlinienNr = nullptr;   // 0..16
+    QLineEdit *EditKennlinientitle = nullptr;
+    QCheckBox *Schussbild = nullptr;        // shows SerieSchuss, checked
+    QListWidget *ChartListBox1 = nullptr;   // entry i = chart series i+1, checkable
+    QToolButton *Datenloeschen = nullptr;   // "Daten"
+    QToolButton *NeueMessreihe = nullptr;   // "neu"
+
+    // Right button bar.
+    QToolButton *ExitBtn = nullptr;         // "(End) Programm beenden"
+    QToolButton *SetupBtn = nullptr;        // "(F5) Setup"
+    QToolButton *OriginalBtn = nullptr;     // "(F2) x-t-Darstellung"
+    QToolButton *SaveallBtn = nullptr;      // "(F3) Messreihe speichern"
+    QToolButton *printallBtn = nullptr;     // "(F4) Kennlinien drucken"
+
+    // Strip above the chart: path display, cursor and read-outs.
+    QLabel *Pfadanzeige = nullptr;
+    QCheckBox *usecursor = nullptr;         // "&Cursor", checked
+    TCurrencyEdit *Stromcursor = nullptr;
+    TCurrencyEdit *Spannungcursor = nullptr;
+    TCurrencyEdit *StromKPunkt = nullptr;
+    TCurrencyEdit *SpannungKPunkt = nullptr;
+    TCurrencyEdit *GatespannungKpunkt = nullptr;
+
+    // The chart area: an empty widget with a QVBoxLayout (no margins) in the
+    // middle of the window; BuildChartArea puts the chart panel into it.
+    QWidget *ChartArea = nullptr;
+    // Pause notice, a child of ChartArea kept centred over it, hidden at start.
+    QFrame *Pausenpanel = nullptr;
+
+    // Popup menu of the window and the chart.
+    QMenu *Chartpopup = nullptr;
+    QAction *Speichern1 = nullptr;          // "Kennlinie speichern"
+    QAction *N1 = nullptr;
+    QAction *Kennlinie1 = nullptr;          // "Kennlinie löschen": ClearShot
+    QAction *N2 = nullptr;
+    QAction *Grafiksetup1 = nullptr;        // "Grafik Setup": ShowChartEditor
+    QAction *Legende1 = nullptr;            // "Legende ein/aus": Legende1Click
+    QAction *N3 = nullptr;
+    QAction *IniDatei1 = nullptr;           // "Ini-Datei": IniDatei1Click
+
+    TqvPolyglotTranslator *qvPolyglotTranslator = nullptr;
+
+    // --- lifecycle and small handlers (MAIN) ---------------------------------
+    void FormCreate();
+    void StartuptimerTimer();
+    // The only way out: the question, then ShutDownOrderly.
+    void ExitProgram();
+    // The way out after the question; also taken on SIGTERM and at the end
+    // of the desktop session, so that the settings are written.
+    void ShutDownOrderly();
+    // Writes the settings and the window's bounds as the way out would, and
+    // goes on running (the desktop session asks before it ends).
+    void SaveSettingsNow();
+    void FormCloseQuery(bool &CanClose);
+    void FormClose();
+    void ExitBtnClick();
+    void SetupBtnClick();
+    void RunScopeSetup();
+    void EditBetriebsartChange();
+    void loeschenbeimstartChange();
+    void IniDatei1Click();
+    void UpdateModeControls();
+    int GetBetriebsart() const;
+    // Shows the state's LED look on StatusLed.
+    void StatusLedChanged();
+
+signals:
+    // The window has closed through the way out; the program block ends the run.
+    void Closed();
+
+public:
+
+    // --- chart display (CHART) ---
+    // Declared by MAIN, created and implemented in tfovk431_chart.cpp. MAIN
+    // calls: BuildChartArea (once, from the constructor, before FormCreate;
+    // it fills ChartArea and connects State's applyScales, setUpTrackers
+    // and debugLine), ClearShot, ApplyScales, SetUpCursorTools (step 16 of
+    // the creation), ShowChartEditor, Legende1Click; keep these names.
+    void BuildChartArea();
+    void ShowShot(const TSchuss &Shot);
+    void ClearShot();
+    void ApplyScales();
+    void SetUpCursorTools();
+    void DebugLog(const QString &text);
+    void ShowChartEditor();
+    void Legende1Click();
+    TChart *XYChart = nullptr;
+    TChartSeries *SerieSchuss = nullptr;
+    TChartSeries *SerieKennwerte = nullptr;
+    std::array<TChartSeries *, 16> Series{}; // Series1..Series16, chart series 2..17
+    TChartCursorTool *xyCursor = nullptr;
+    TChartNearestTool *Nearestpoint = nullptr;
+    TOverflowArrow *OverA = nullptr;
+    TOverflowArrow *OverV = nullptr;
+    QPlainTextEdit *Debugmemo = nullptr;
+    QSlider *UTracker = nullptr;
+    QSlider *ITracker = nullptr;
+    // Handlers of the chart, the track bars and the two check boxes, all
+    // connected by BuildChartArea.
+    void xychartMouseMove(int X, int Y);
+    void UTrackerChange();
+    void ITrackerChange();
+    void usecursorChange();
+    void SchussbildChange();
+    void FindNearestPoint(const TChartSeries *Series, int X, int Y, int &Index) const;
+    // Limits and colours of the track bars (State.setUpTrackers, during the creation).
+    void SetUpTrackers();
+    // Titles and colours of the chart series from State.ChartSeries, and back.
+    void ApplySeriesLooks();
+    void StoreSeriesLooks();
+    bool UpdatingTrackers = false; // ApplyScales is moving the track bars
+    double CursorVoltage = 0;      // the shot point nearest to the mouse
+    double CursorCurrent = 0;
+    // The user's scaling (section "Charteinstellungen"); the axis dialog sets
+    // it, ApplyScales re-reads it while State.UserScaling is on.
+    double User_Imax = 0;
+    double User_Imin = 0;
+    double User_ITicks = 0;
+    double User_Umax = 0;
+    double User_Umin = 0;
+    double User_UTicks = 0;
+    // --- end chart display (CHART) ---
+
+    // --- sequencer (SEQ) ---
+    // Implemented in tfovk431_sequencer.cpp. MAIN wires these handlers in the
+    // constructor: ADCTimer -> ADCTimerTimer, Progtimer -> ProgtimerTimer,
+    // StatusLed click -> StatusLedClick, EditStartwert_A/_T changes ->
+    // EditStartwertChange, EditSpannung_T change -> EditSpannung_TChange;
+    // keep these names.
+    void StartStop();
+    void StatusLedClick();
+    void ProgtimerTimer();
+    void ADCTimerTimer();
+    void EditStartwertChange();
+    void EditSpannung_TChange();
+    // The step after an evaluated shot: the next setpoint, or re-arming
+    // after a manual shot.
+    void NextStep();
+    // Ends the series with a notice; the caller's handler goes on.
+    void StopSeries(const QString &Text);
+    // Refreshes the raw-value window with the shot while it is shown.
+    void UpdateRawWindow(const TSchuss &Shot);
+    // The pause key: toggles the pause in the series modes and shows the
+    // pause notice exactly while paused.
+    void TogglePause();
+    TSeriesState Sequence; // StepBlocked, MaxCurrent10, TargetVce, the recorded point
+    // --- end sequencer (SEQ) ---
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildForm();           // tfovk431_ui.cpp
+    void BindControls();        // tfovk431_ui.cpp: widgets <-> State
+    void ShowStateInControls(); // tfovk431_ui.cpp: the loaded values into the controls
+    void PlacePausenpanel();    // tfovk431_ui.cpp
+    void WireEvents();
+    QRect CurrentBounds() const;
+    void ApplyBounds(const QRect &bounds);
+
+    bool m_ending = false; // the way out has begun
+};
+
+// The six windows of the program, created by the program block.
+extern QPointer<TFoVK431> FoVk431;

@@ -1,0 +1,417 @@
+// The main window's life on the simulated bench: what its creation shows from
+// the settings, the start-up sequence a second later, the one way out with
+// its question and the settings it writes, the refused close, the end on
+// SIGTERM, the mode pick list and the "Löschen beim Start" box.
+
+#include "measuretest.h"
+#include "simprocess.h"
+#include "testsupport.h"
+
+#include "chartlayer.h"
+#include "chartseries.h"
+#include "orderlyend.h"
+#include "spinedit.h"
+#include "statusled.h"
+#include "tfoeingabe.h"
+#include "tfovk431.h"
+#include "uhs4dll.h"
+#include "vk431ranges.h"
+#include "vkportsettings.h"
+
+#include "znlib_msg.h"
+#include "znlib_progsettings.h"
+#include "znlib_settings.h"
+#include "znlib_startup.h"
+#include "znlib_vars.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QToolButton>
+#include <QtTest>
+#include <csignal>
+#include <memory>
+
+namespace {
+
+QMap<QString, QString> Keys(const TestAppFolder &folder, const QString &section)
+{
+    QMap<QString, QString> keys;
+    for (const QString &line : folder.sectionLines(section))
+        keys.insert(line.section(u'=', 0, 0), line.section(u'=', 1));
+    return keys;
+}
+
+} // namespace
+
+class TstMainWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestAppFolder> folder;
+    std::unique_ptr<SimProcess> sim;
+    std::unique_ptr<TFoVK431> window;
+    QString statePath;
+    QString simLog;
+
+    // The settings file with the bench's port and driver and the given keys
+    // ("SECTION/Key=value"), then the window as the program block creates it.
+    TFoVK431 &Create(const QStringList &keys = {})
+    {
+        sim = std::make_unique<SimProcess>(QStringList{"--verbose"}, statePath);
+        if (sim->port().isEmpty())
+            qFatal("the simulator did not start");
+        QMap<QString, QStringList> sections;
+        sections["COMPORT"] << "Port=" + sim->port();
+        sections["PROGRAMM"] << QStringLiteral("Handyscope_dll=" VK_HS4_PATH);
+        for (const QString &key : keys)
+            sections[key.section(u'/', 0, 0)] << key.section(u'/', 1);
+        QByteArray text;
+        for (auto it = sections.cbegin(); it != sections.cend(); ++it)
+            text += ('[' + it.key() + "]\r\n" + it.value().join("\r\n") + "\r\n\r\n").toLatin1();
+        // Drop what earlier reads (the message window's settings) hold in memory.
+        SettingsFile.reset();
+        folder->writeSettings(text);
+        window = std::make_unique<TFoVK431>();
+        return *window;
+    }
+    // The commands the simulator has received so far.
+    QStringList SimCommands()
+    {
+        simLog += QString::fromLatin1(sim->process().readAllStandardError());
+        QStringList commands;
+        for (const QString &line : simLog.split(u'\n'))
+            if (line.startsWith(QLatin1String("<- ")))
+                commands << line.mid(3);
+        return commands;
+    }
+    // Answers the next question dialog with yes or no and returns its text.
+    void AnswerQuestion(bool yes, QString *text)
+    {
+        WhenModal<TFoEingabe>([](TFoEingabe *) { return true; },
+                              [yes, text](TFoEingabe *dialog) {
+                                  *text = dialog->label1->text();
+                                  (yes ? dialog->okBtn : dialog->escBtn)->click();
+                              });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QuietRaiseWarnings();
+        if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+            qputenv("TMPDIR", "/dev/shm");
+        statePath = QDir::temp().filePath(
+            QStringLiteral("vk-tst-mainwindow-%1.pulse").arg(QCoreApplication::applicationPid()));
+        qputenv("VK_SIM_STATE", statePath.toLocal8Bit());
+    }
+    void init()
+    {
+        folder = std::make_unique<TestAppFolder>();
+        Datapath = folder->path() + QStringLiteral("/Data");
+        Produkinfo = QStringLiteral("VK431 (build 1 ZN)");
+        InitMessageWindow();
+        ResetMeasurementTables();
+        ComPortSettings = TComPortSettings();
+        simLog.clear();
+    }
+    void cleanup()
+    {
+        window.reset();
+        AbortScope();
+        sim.reset();
+        delete FoMsg;
+        folder.reset();
+    }
+
+    // The window shows the stored settings, with the current edits limited
+    // by MaximalStrom, and waits for its start-up sequence.
+    void creationShowsSettings()
+    {
+        TFoVK431 &w = Create({"BETRIEBSART/Betriebsart=1", "BETRIEBSART/MaximalStrom=600",
+                              "BETRIEBSART/LastStrom=900", "BETRIEBSART/Automatik_MaxStrom=250",
+                              "BETRIEBSART/Automatik_autoinc=true", "BETRIEBSART/MessbereichV=1",
+                              "PROGRAMM/Autoloeschen=false", "PROGRAMM/UseCursor=false"});
+        QCOMPARE(w.objectName(), QStringLiteral("FoVk431"));
+        QCOMPARE(w.windowTitle(), Produkinfo);
+        QCOMPARE(w.size(), QSize(640, 480));
+        QCOMPARE(w.EditBetriebsart->currentIndex(), 1);
+        QCOMPARE(w.GetBetriebsart(), 1);
+        QCOMPARE(w.MessbereichV->currentIndex(), 1);
+        QCOMPARE(w.State.VoltageRange, 1);
+        QVERIFY(!w.loeschenbeimstart->isChecked());
+        QVERIFY(!w.usecursor->isChecked());
+        QVERIFY(w.Autoinc_A->isChecked());
+        QCOMPARE(w.EditMaxStrom_A->value(), 250.0);
+        // A stored load current above the limit comes down to it.
+        QCOMPARE(w.editlaststrom->maximum(), 600.0);
+        QCOMPARE(w.State.editlaststrom.Value(), 600.0);
+        QCOMPARE(w.editlaststrom->value(), 600.0);
+        QCOMPARE(w.EditStartwert_T->maximum(), 600.0);
+        QCOMPARE(w.EditIncwert_A->maximum(), 5000.0); // increments keep their own limit
+        // Created, not yet running.
+        QVERIFY(w.Startuptimer.Enabled());
+        QVERIFY(!w.ADCTimer.Enabled());
+        QVERIFY(!w.Port.vkport.isOpen());
+        QVERIFY(w.State.UpdatingControls == false);
+        QVERIFY(w.State.DataSaved);
+        QVERIFY(!w.State.ShotShown);
+        QCOMPARE(w.State.CurrentRange, 2);
+        // The curve list: the characteristic values and the sixteen traces, all traces hidden.
+        QCOMPARE(w.ChartListBox1->count(), 17);
+        QCOMPARE(w.ChartListBox1->item(0)->text(), QStringLiteral("Kennwerte"));
+        QCOMPARE(w.ChartListBox1->item(16)->text(), QStringLiteral("trace16"));
+        for (TChartSeries *trace : w.Series)
+            QVERIFY(!trace->Active());
+        QCOMPARE(w.EditKennlinienNr->value(), 1);
+        QCOMPARE(w.EditKennlinientitle->text(), QStringLiteral("trace01"));
+        // Names the language files reach.
+        for (const char *name : {"ExitBtn", "SetupBtn", "OriginalBtn", "SaveallBtn", "printallBtn", "StatusLed",
+                                 "EditBetriebsart", "loeschenbeimstart", "outputbox", "transferbox", "Tracebox",
+                                 "Stromcursor", "Spannungcursor", "StromKPunkt", "SpannungKPunkt",
+                                 "GatespannungKpunkt", "usecursor", "Pausenpanel", "Chartpopup", "XYChart"})
+            QVERIFY2(w.findChild<QObject *>(QLatin1String(name)), name);
+        QCOMPARE(w.ExitBtn->toolTip(), QStringLiteral("(End) Programm beenden"));
+        QCOMPARE(w.SetupBtn->toolTip(), QStringLiteral("(F5) Setup"));
+        QCOMPARE(w.Chartpopup->actions().last()->text(), QStringLiteral("Ini-Datei"));
+    }
+
+    // The edits keep the spin edit rules: a typed value beyond a limit goes
+    // to the nearer limit, and the edit and its value agree.
+    void spinEditsClamp()
+    {
+        TFoVK431 &w = Create({"BETRIEBSART/MaximalStrom=600"});
+        w.EditMaxStrom_T->setValue(5);
+        QCOMPARE(w.State.EditMaxStrom_T.Value(), 10.0);
+        w.EditMaxStrom_T->selectAll();
+        QTest::keyClicks(w.EditMaxStrom_T, QStringLiteral("700"));
+        QTest::keyClick(w.EditMaxStrom_T, Qt::Key_Enter);
+        QCOMPARE(w.State.EditMaxStrom_T.Value(), 600.0);
+        QCOMPARE(w.EditMaxStrom_T->value(), 600.0);
+        // Set by code, the edit follows.
+        w.State.EditGateSpannung.SetValue(25);
+        QCOMPARE(w.EditGateSpannung->value(), 20.0);
+        w.State.editLastdauer.SetValue(123.6);
+        QCOMPARE(w.editLastdauer->value(), 124.0);
+    }
+
+    // One second after the creation the window takes its bounds, brings up
+    // the oscilloscope and the port, and sends the stored parameters or asks
+    // the set for its values.
+    void startupSequence_data()
+    {
+        QTest::addColumn<QString>("iniWerte");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("IniWertebeiStart on: P") << "true" << "P120,300,100,1500;";
+        QTest::newRow("IniWertebeiStart off: G") << "false" << "G;";
+    }
+    void startupSequence()
+    {
+        QFETCH(QString, iniWerte);
+        QFETCH(QString, command);
+        TFoVK431 &w = Create({"BETRIEBSART/IniWertebeiStart=" + iniWerte, "BETRIEBSART/LastStrom=12",
+                              "BETRIEBSART/Lastdauer=300", "BETRIEBSART/Gatespannung=15"});
+        QVERIFY(Keys(*folder, "FORMS").isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(w.ADCTimer.Enabled(), 3000);
+        QVERIFY(!w.Startuptimer.Enabled());
+        QVERIFY(w.Port.vkport.isOpen());
+        QVERIFY(ScopeInitialised);
+        QTRY_COMPARE(SimCommands().value(0), command);
+        QCOMPARE(SimCommands().size(), 1);
+        // Without a stored entry the bounds stay and are stored at once.
+        QCOMPARE(Keys(*folder, "FORMS").size(), 1);
+        QCOMPARE(w.size(), QSize(640, 480));
+        // The poll shows the armed oscilloscope on the LED.
+        QTRY_COMPARE(w.StatusLed->Caption(), QStringLiteral("  Aktiv "));
+        if (command == "G;") {
+            // The set's power-on values reach the edits.
+            QTRY_COMPARE(w.editlaststrom->value(), 10.0);
+            QCOMPARE(w.editLastdauer->value(), 100.0);
+        }
+    }
+
+    // The way out: the question only with an unsaved shot on the chart;
+    // "no" keeps everything; otherwise the port closes, the settings and
+    // the bounds are written and the window closes.
+    void exitQuestion_data()
+    {
+        QTest::addColumn<bool>("shotShown");
+        QTest::addColumn<bool>("dataSaved");
+        QTest::addColumn<bool>("endeOhneSpeichern");
+        QTest::addColumn<int>("answer"); // -1 no question, 0 no, 1 yes
+        QTest::newRow("unsaved shot: no") << true << false << false << 0;
+        QTest::newRow("unsaved shot: yes") << true << false << false << 1;
+        QTest::newRow("saved") << true << true << false << -1;
+        QTest::newRow("no shot shown") << false << false << false << -1;
+        QTest::newRow("EndeOhneSpeichern") << true << false << true << -1;
+    }
+    void exitQuestion()
+    {
+        QFETCH(bool, shotShown);
+        QFETCH(bool, dataSaved);
+        QFETCH(bool, endeOhneSpeichern);
+        QFETCH(int, answer);
+        TFoVK431 &w = Create({QStringLiteral("PROGRAMM/EndeOhneSpeichern=") + (endeOhneSpeichern ? "true" : "false")});
+        w.show();
+        w.StartuptimerTimer();
+        QVERIFY(w.Port.vkport.isOpen());
+        w.State.ShotShown = shotShown;
+        w.State.DataSaved = dataSaved;
+        w.EditIncwert_A->setValue(33);
+        w.EditBetriebsart->setCurrentIndex(2);
+        QSignalSpy closed(&w, &TFoVK431::Closed);
+
+        QString question;
+        std::unique_ptr<ModalCatcher> unexpected;
+        if (answer >= 0)
+            AnswerQuestion(answer == 1, &question);
+        else
+            unexpected = std::make_unique<ModalCatcher>();
+        w.ExitProgram();
+        if (answer >= 0)
+            QCOMPARE(question, QStringLiteral("Beenden ohne Speichern ?"));
+        else
+            QCOMPARE(unexpected->texts, QStringList());
+        const QMap<QString, QString> written = Keys(*folder, "BETRIEBSART");
+        if (answer == 0) {
+            QVERIFY(!ProgramTerminating);
+            QVERIFY(w.isVisible());
+            QVERIFY(w.Port.vkport.isOpen());
+            QVERIFY(w.ADCTimer.Enabled());
+            QCOMPARE(written.value("Betriebsart"), QStringLiteral("0"));
+            QCOMPARE(closed.size(), 0);
+            return;
+        }
+        QVERIFY(ProgramTerminating);
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(!w.isVisible());
+        QVERIFY(!w.Port.vkport.isOpen());
+        QVERIFY(!w.ADCTimer.Enabled());
+        QVERIFY(!w.ADCTimer.HasOnTimer());
+        QVERIFY(!w.Progtimer.HasOnTimer());
+        QVERIFY(!w.ShotImage);
+        QCOMPARE(written.value("Betriebsart"), QStringLiteral("2"));
+        QCOMPARE(written.value("Automatik_IncWert"), QStringLiteral("33,00"));
+        QCOMPARE(Keys(*folder, "FORMS").size(), 1);
+    }
+
+    // The border's close button and Alt+F4 close nothing until the way out
+    // has begun.
+    void closeRefused()
+    {
+        TFoVK431 &w = Create();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.close());
+        QVERIFY(w.isVisible());
+        QCloseEvent event;
+        QApplication::sendEvent(&w, &event);
+        QVERIFY(!event.isAccepted());
+        QVERIFY(Keys(*folder, "FORMS").isEmpty());
+        ProgramTerminating = true;
+        QVERIFY(w.close());
+        QCOMPARE(Keys(*folder, "FORMS").size(), 1);
+    }
+
+    // A stop signal takes the way out without the question: the port closes
+    // and the settings are written, although an unsaved shot is shown.
+    void sigtermEndsOrderly()
+    {
+        TFoVK431 &w = Create();
+        TOrderlyEnd end([&w] { w.ShutDownOrderly(); }, [&w] { w.SaveSettingsNow(); });
+        QVERIFY(end.Installed());
+        w.show();
+        w.StartuptimerTimer();
+        w.State.ShotShown = true;
+        w.State.DataSaved = false;
+        w.EditIncwert_T->setValue(7);
+        QSignalSpy closed(&w, &TFoVK431::Closed);
+        ModalCatcher questions;
+        ::raise(SIGTERM);
+        QTRY_COMPARE(closed.size(), 1);
+        QVERIFY(questions.texts.isEmpty());
+        QVERIFY(ProgramTerminating);
+        QVERIFY(!w.Port.vkport.isOpen());
+        QCOMPARE(Keys(*folder, "BETRIEBSART").value("Transfer_IncWert"), QStringLiteral("7,00"));
+    }
+
+    // The mode pick list switches the controls of the mode, moves the focus
+    // to the LED and writes nothing.
+    void modeControls_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("manual") << 0;
+        QTest::newRow("output characteristics") << 1;
+        QTest::newRow("transfer characteristics") << 2;
+    }
+    void modeControls()
+    {
+        QFETCH(int, mode);
+        TFoVK431 &w = Create({"BETRIEBSART/Betriebsart=" + QString::number(mode == 0 ? 1 : 0),
+                              "BETRIEBSART/MessbereichV=0", "BETRIEBSART/LastStrom=850",
+                              "BETRIEBSART/Automatik_MaxStrom=250", "BETRIEBSART/Transfer_StartWert=100"});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.editTestname->setFocus();
+        const QStringList before = folder->settingsLines();
+        w.EditBetriebsart->setCurrentIndex(mode);
+        QCOMPARE(w.GetBetriebsart(), mode);
+        QCOMPARE(w.State.GetBetriebsart(), mode);
+        QCOMPARE(QApplication::focusWidget(), w.StatusLed);
+
+        QCOMPARE(w.EditStartwert_A->isEnabled(), mode == 1);
+        QCOMPARE(w.EditIncwert_A->isEnabled(), mode == 1);
+        QCOMPARE(w.Autoinc_A->isEnabled(), mode == 1);
+        QCOMPARE(w.EditMaxStrom_A->isEnabled(), mode == 1);
+        QCOMPARE(w.EditStartwert_T->isEnabled(), mode == 2);
+        QCOMPARE(w.EditSpannung_T->isEnabled(), mode == 2);
+        QCOMPARE(w.loeschenbeimstart->isEnabled(), mode > 0);
+        QCOMPARE(w.editlaststrom->isEnabled(), mode == 0);
+        QCOMPARE(w.EditGateSpannung->isEnabled(), mode != 2);
+        QCOMPARE(w.outputbox->isVisible(), mode == 1);
+        QCOMPARE(w.transferbox->isVisible(), mode == 2);
+        QCOMPARE(w.MessbereichV->isEnabled(), mode != 2);
+        QCOMPARE(w.MessbereichV->currentIndex(), mode == 2 ? 3 : 0);
+        // Spin steps follow the values: 850 A, 250 A, 100 A.
+        QCOMPARE(w.editlaststrom->singleStep(), 10.0);
+        QCOMPARE(w.EditMaxStrom_A->singleStep(), 1.0);
+        QCOMPARE(w.EditStartwert_T->singleStep(), 0.1);
+        // The mode is written only on the way out; picking "20 V" in
+        // transfer mode stores the voltage range as the picker does.
+        QStringList after = folder->settingsLines();
+        if (mode == 2) {
+            QCOMPARE(Keys(*folder, "BETRIEBSART").value("MessbereichV"), QStringLiteral("3"));
+            after.replaceInStrings(QStringLiteral("MessbereichV=3"), QStringLiteral("MessbereichV=0"));
+        }
+        QCOMPARE(after, before);
+    }
+
+    // The stored curves show exactly when they hold data, at every mode switch.
+    void modeSwitchShowsStoredCurves()
+    {
+        TFoVK431 &w = Create();
+        w.Series[2]->SetActive(true);
+        w.State.TracesWithData = {1, 16};
+        w.EditBetriebsart->setCurrentIndex(1);
+        QVERIFY(w.Series[0]->Active());
+        QVERIFY(!w.Series[2]->Active());
+        QVERIFY(w.Series[15]->Active());
+    }
+
+    // The box writes its state to the settings at once.
+    void loeschenbeimStartWritesSetting()
+    {
+        TFoVK431 &w = Create({"BETRIEBSART/Betriebsart=1"});
+        w.show();
+        QVERIFY(w.loeschenbeimstart->isChecked());
+        QTest::mouseClick(w.loeschenbeimstart, Qt::LeftButton);
+        QCOMPARE(Keys(*folder, "PROGRAMM").value("Autoloeschen"), QStringLiteral("false"));
+        QVERIFY(!w.State.loeschenbeimstart);
+        QTest::mouseClick(w.loeschenbeimstart, Qt::LeftButton);
+        QCOMPARE(Keys(*folder, "PROGRAMM").value("Autoloeschen"), QStringLiteral("true"));
+        QVERIFY(w.State.loeschenbeimstart);
+    }
+};
+
+QTEST_MAIN(TstMainWindow)
+#include "tst_mainwindow.moc"
