@@ -1,12 +1,15 @@
 // Reading a shot of the default record (300,000 samples a channel, 50 MHz,
 // 10 % before the trigger) with a boxcar of 1 and of 10 samples, beside a
 // plain pass that reads the three raw buffers and writes the four output
-// arrays. The records come from the simulated bench's synthesis: a pulse of
-// 10 A for 100 us at 15 V on the gate. Run by hand: build/bench/bench_readshot.
+// arrays. What is timed is everything ReadShot does after the driver has
+// copied the record into the sample buffers. The record comes from the
+// simulated bench's synthesis: a pulse of 10 A for 100 us at 15 V on the
+// gate. Run by hand: build/bench/bench_readshot.
 
 #include "pulseshape.h"
 #include "scoperecord.h"
 #include "shotrecord.h"
+#include "shotvectors.h"
 #include "uhs4dll.h"
 
 #include <benchmark/benchmark.h>
@@ -68,6 +71,15 @@ void ReadShotReused(benchmark::State &state)
     state.counters["Vce"] = shot.Vce;
 }
 
+// The same without the wide vector steps, as on processors that lack them.
+void ReadShotPortable(benchmark::State &state)
+{
+    const bool available = UseWideVectors;
+    UseWideVectors = false;
+    ReadShotReused(state);
+    UseWideVectors = available;
+}
+
 // The chart still holds the last shot's arrays: every read makes new ones.
 void ReadShotChartHolds(benchmark::State &state)
 {
@@ -108,5 +120,6 @@ void PlainPass(benchmark::State &state)
 
 BENCHMARK(PlainPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReadShotReused)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadShotPortable)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReadShotChartHolds)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -29,6 +29,7 @@ TChart::TChart(QWidget *parent) : QCustomPlot(parent)
     setCursor(Qt::CrossCursor);
     plotLayout()->clear();
     m_rect = new TChartAxisRect(this);
+    m_rect->setLayer(QStringLiteral("background")); // the back wall lies under the grid
     plotLayout()->addElement(0, 0, m_rect);
     m_axes = {new TChartAxis(this, m_rect, TChartAxisKind::Bottom), new TChartAxis(this, m_rect, TChartAxisKind::Left),
               new TChartAxis(this, m_rect, TChartAxisKind::Right), new TChartAxis(this, m_rect, TChartAxisKind::Top)};
@@ -277,6 +278,7 @@ void TChart::RegisterSeries(TChartSeries *series)
 void TChart::UnregisterSeries(TChartSeries *series)
 {
     m_series.removeAll(series);
+    SyncLegend();
     RequestRedraw();
 }
 

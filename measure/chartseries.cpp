@@ -308,6 +308,16 @@ TCellRect TChartSeries::VisibleCells(const TDeviceMap &device) const
                      qint64(std::ceil((clip.bottom() + 1) * device.sy + device.ty))};
 }
 
+TCellRect TChartSeries::PaintedCells(const QPainter *painter, const TDeviceMap &device) const
+{
+    // What the painter lets through: on the plotting area, the layer's clip.
+    const QRectF clip = painter->hasClipping() ? painter->clipBoundingRect() : QRectF(clipRect());
+    return TCellRect{qint64(std::floor(clip.left() * device.sx + device.tx)),
+                     qint64(std::floor(clip.top() * device.sy + device.ty)),
+                     qint64(std::ceil(clip.right() * device.sx + device.tx)) - 1,
+                     qint64(std::ceil(clip.bottom() * device.sy + device.ty)) - 1};
+}
+
 void TChartSeries::DrawLines(QCPPainter *painter, const TPixelMap &map, const TDeviceMap &device, qsizetype first,
                              qsizetype last)
 {
@@ -326,14 +336,25 @@ void TChartSeries::DrawLines(QCPPainter *painter, const TPixelMap &map, const TD
         }
         m_cache = TCache{m_version, map, visible, first, last, m_thinning, m_cache.curves, true};
     }
-    painter->setAntialiasing(false);
+    for (const TPixelCurve &curve : m_cache.curves)
+        m_lastDrawnPoints += curve.cells.size();
     const bool vectorized = painter->modes().testFlag(QCPPainter::pmVectorized);
+    if (!vectorized && device.sx == 1 && device.sy == 1 && painter->device()->devType() != QInternal::Picture) {
+        // On pixels: set them here, draw them in one go.
+        TPixelCanvas canvas(PaintedCells(painter, device));
+        if (!canvas.IsEmpty()) {
+            for (qsizetype i = 0; i < runs.size(); ++i)
+                canvas.Draw(m_cache.curves.at(i), runs.at(i).color.isValid() ? runs.at(i).color : m_color);
+            canvas.PaintTo(painter, device);
+            return;
+        }
+    }
+    painter->setAntialiasing(false);
     for (qsizetype i = 0; i < runs.size(); ++i) {
         QPen pen(runs.at(i).color.isValid() ? runs.at(i).color : m_color, vectorized ? 1 : 0);
         pen.setCapStyle(Qt::SquareCap);
         painter->setPen(pen);
         DrawPixelCurve(painter, m_cache.curves.at(i), device);
-        m_lastDrawnPoints += m_cache.curves.at(i).cells.size();
     }
 }
 

@@ -113,7 +113,9 @@ private:
     QVector<TRun> ColorRuns(qsizetype first, qsizetype last) const;
     TPixelMap PixelMap(const TDeviceMap &device) const;
     TCellRect VisibleCells(const TDeviceMap &device) const;
-    void DrawLines(QCPPainter *painter, const TPixelMap &map, const TDeviceMap &device, qsizetype first, qsizetype last);
+    TCellRect PaintedCells(const QPainter *painter, const TDeviceMap &device) const;
+    void DrawLines(QCPPainter *painter, const TPixelMap &map, const TDeviceMap &device, qsizetype first,
+                   qsizetype last);
     void DrawPointsAndMarks(QCPPainter *painter, const TPixelMap &map, const TDeviceMap &device, qsizetype first,
                             qsizetype last);
     void DataChanged();

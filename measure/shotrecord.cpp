@@ -76,10 +76,15 @@ public:
         Step<false>(p, count - p);
     }
     // The gate channel has no overflow test.
-    bool OverflowV() const { return m_overV; }
-    bool OverflowA() const { return m_overA; }
+    bool OverflowV() const { return m_overV || Any(m_above[0]); }
+    bool OverflowA() const { return m_overA || Any(m_above[1]); }
 
 private:
+    static bool Any(const quint16 (&marks)[Block])
+    {
+        return std::any_of(marks, marks + Block, [](quint16 mark) { return mark != 0; });
+    }
+
     // Points p .. p + n - 1; n is Block in a whole block.
     template <bool Whole>
     void Step(qint32 p, qint32 n)
@@ -106,20 +111,20 @@ private:
             for (qint32 k = 0; k < points; ++k)
                 out[k] = offset + factor * double(m_sums[c][k] + base);
         }
-        // A point is timed at its newest sample.
+        // A point is timed at its newest sample. Locals throughout: the
+        // compiler need not fear that the stores overlap what they read.
         double *time = m_out[3] + p;
         const double first = double(m_first + p); // whole numbers: the sums below are exact
+        const double delta = m_delta;
         for (qint32 k = 0; k < points; ++k)
-            time[k] = (first + double(k)) * m_delta;
-        // Local marks: the compiler need not fear that they overlap the samples.
-        quint16 hits[2][Block] = {};
+            time[k] = (first + double(k)) * delta;
+        quint16 hits[2][Block];
         for (int c = 0; c < 2; ++c)
             for (qint32 k = 0; k < points; ++k)
                 hits[c][k] = quint16(m_newest[c][p + k] > OverflowLimit);
-        for (qint32 k = 0; k < Block; ++k) {
-            m_overV = m_overV || hits[0][k];
-            m_overA = m_overA || hits[1][k];
-        }
+        for (int c = 0; c < 2; ++c)
+            for (qint32 k = 0; k < points; ++k)
+                m_above[c][k] |= hits[c][k];
     }
 
     void RunningSums(qint32 p)
@@ -155,7 +160,8 @@ private:
     double m_offset[3];
     Sum m_carry[3];
     Sum m_sums[3][Block];
-    bool m_overV = false;
+    quint16 m_above[2][Block] = {}; // marks of samples above the overflow limit
+    bool m_overV = false;           // found by the wide vector steps
     bool m_overA = false;
 };
 

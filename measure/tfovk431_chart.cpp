@@ -85,10 +85,10 @@ void TFoVK431::BuildChartArea()
     XYChart = new TChart(ChartArea);
     XYChart->setObjectName(QStringLiteral("XYChart"));
     SetUpAxes(XYChart);
-    // The back wall belongs under the grid, as on a plain plot.
-    if (QCPAxisRect *wall = XYChart->axisRect())
-        wall->setLayer(QStringLiteral("background"));
     XYChart->SetLegendVisible(false);
+    // The voltage track bar sits in the lower right corner: the bottom axis'
+    // labels end above it.
+    XYChart->SetMargins(QMargins(10, 10, 10, 10 + 31));
 
     SerieSchuss = NewSeries(XYChart, TChartSeriesKind::HorizLine, QStringLiteral("SerieSchuss"),
                             State.ChartSeries[0].Title, TValueOrder::None, Qt::red);

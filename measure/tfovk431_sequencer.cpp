@@ -20,7 +20,6 @@
 
 #include <QFrame>
 #include <QScopeGuard>
-#include <cmath>
 
 void TFoVK431::StartStop()
 {

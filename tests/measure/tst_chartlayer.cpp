@@ -53,6 +53,7 @@ private slots:
     void axisLabels_data();
     void axisLabels();
     void visibilityAndLegend();
+    void gridOverBackWall();
     void extraAxisAtItsDistance();
     void cursorFollowsMouse();
     void nearestPoint();
@@ -187,6 +188,27 @@ void TestChartLayer::visibilityAndLegend()
     green->SetActive(false);
     chart.RenderImage(QSize(400, 300));
     QVERIFY(!chart.RightAxis()->Axis()->visible());
+}
+
+// The back wall lies under the grid, the grid under the curves.
+void TestChartLayer::gridOverBackWall()
+{
+    TChart chart;
+    chart.BottomAxis()->SetMinMax(0, 10);
+    chart.BottomAxis()->SetIncrement(1);
+    chart.LeftAxis()->SetMinMax(0, 10);
+    chart.LeftAxis()->SetIncrement(1);
+    chart.SetBackWallColor(Qt::black);
+    for (TChartAxis *axis : {chart.BottomAxis(), chart.LeftAxis()})
+        axis->SetGridPen(QPen(QColor(0, 128, 0), 0, Qt::DotLine));
+    auto *series = new TChartSeries(&chart, TChartSeriesKind::FastLine);
+    series->SetSeriesColor(Qt::red);
+    series->AddXY(0, 5);
+    series->AddXY(10, 5);
+    chart.setViewport(QRect(0, 0, 400, 300)); // positions below refer to the picture's layout
+    const QImage image = chart.RenderImage(QSize(400, 300));
+    QVERIFY(CountColour(image, qRgb(0, 128, 0)) > 1000); // eleven dotted lines each way
+    QCOMPARE(image.pixel(chart.BottomAxis()->CalcPosValue(5), chart.LeftAxis()->CalcPosValue(5)), qRgb(255, 0, 0));
 }
 
 // An extra axis stands its distance left of the plotting area, beyond the

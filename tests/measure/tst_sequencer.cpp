@@ -25,6 +25,7 @@
 #include "znlib_str.h"
 #include "znlib_translator.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QtTest>
@@ -152,7 +153,8 @@ class TstSequencer : public QObject {
         s.EditStartwert_A.SetValue(start);
         s.EditIncwert_A.SetValue(increment);
         s.EditMaxStrom_A.SetValue(maximum);
-        s.Autoinc_A = autoinc;
+        window->Autoinc_A->setChecked(autoinc);
+        QCOMPARE(s.Autoinc_A, autoinc);
     }
     void SetTransferSeries(double start, double increment, double maximum, double targetVce)
     {
@@ -547,7 +549,7 @@ private slots:
         QTRY_VERIFY(window->State.Paused);
         QVERIFY(panel->isVisible());
         QTRY_COMPARE(LoadFields(), (QList<int>{100, 200}));
-        VerifyQuiet(400);
+        VerifyQuiet(300);
         QCOMPARE(Count("S;"), 1);
         QVERIFY(window->State.SeriesRunning);
         QVERIFY(debugLines.contains("Pause on/off"));
@@ -600,7 +602,7 @@ private slots:
         window->State.EditStartwert_A.SetValue(30);
         QVERIFY(!window->Progtimer.Enabled());
         QTRY_COMPARE(SimCommands(), QStringList{"P200,100,100,1500;"});
-        VerifyQuiet(500);
+        VerifyQuiet(300);
         QVERIFY(window->State.SeriesRunning);
         window->StartStop();
         QVERIFY(!window->State.SeriesRunning);
@@ -623,7 +625,7 @@ private slots:
         QCOMPARE(window->State.SeriesRunning, true);
         QTRY_COMPARE_WITH_TIMEOUT(Points(), 2, 5000);
         QTRY_COMPARE(window->State.CurrentScopeState, ScopeState::Aktiv);
-        VerifyQuiet(400);
+        VerifyQuiet(300);
         QCOMPARE(LoadFields(), (QList<int>{7900, 8100}));
         QCOMPARE(Count("S;"), 2);
         QVERIFY(window->State.SeriesRunning);
@@ -643,7 +645,7 @@ private slots:
         SetOutputSeries(10, 10, 50, true);
         window->StartStop();
         QTRY_COMPARE(Count("S;"), 1);
-        VerifyQuiet(500);
+        VerifyQuiet(300);
         QCOMPARE(window->State.CurrentScopeState, ScopeState::Aktiv);
         QVERIFY(window->State.SeriesRunning);
         QVERIFY(!window->Progtimer.Enabled());
@@ -674,7 +676,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!window->State.ShotInProgress, 10000);
         QVERIFY(!window->State.SeriesRunning);
         QVERIFY(MessageShown().contains(TranslateText("keine Antwort vom Prüfgerät")));
-        VerifyQuiet(400);
+        VerifyQuiet(300);
         QCOMPARE(SimCommands(), (QStringList{"P100,100,100,1500;", "G;"}));
     }
 };

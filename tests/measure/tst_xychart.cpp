@@ -70,6 +70,9 @@ class TstXYChart : public QObject {
 
     std::unique_ptr<TestAppFolder> folder;
     std::unique_ptr<TFoVK431> w;
+    // The settings file that a first start leaves: with every key present,
+    // a window's creation reads it without writing anything back.
+    QByteArray firstStartSettings;
 
     void SetMode(int mode)
     {
@@ -100,12 +103,22 @@ private slots:
                                     .filePath(QStringLiteral("vk-tst-xychart-%1.pulse")
                                                   .arg(QCoreApplication::applicationPid()))
                                     .toLocal8Bit());
+        TestAppFolder first;
+        ResetMeasurementTables();
+        {
+            TFoVK431 window;
+            window.Startuptimer.SetEnabled(false);
+        }
+        firstStartSettings = first.readFile(QStringLiteral("Config/ZARVENT.INI"));
+        QVERIFY(!firstStartSettings.isEmpty());
     }
     void init()
     {
         folder = std::make_unique<TestAppFolder>();
+        folder->writeSettings(firstStartSettings);
         ResetMeasurementTables();
-        if (QByteArray(QTest::currentTestFunction()) == "shotFromTheBench")
+        const QByteArray test = QTest::currentTestFunction();
+        if (test == "shotFromTheBench" || test == "nearestPointTies")
             return;
         w = std::make_unique<TFoVK431>();
         // No devices: the start-up sequence stays out of these tests.
