@@ -1,6 +1,7 @@
 #include "chartreducers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 void TCellStage::StartPiece()
@@ -149,16 +150,37 @@ void TBlockReducer::Flush()
     FlushNext();
 }
 
+namespace {
+
+// For each step bit, the two codes it joins.
+const std::array<unsigned, 36> &StepCodes()
+{
+    static const std::array<unsigned, 36> codes = [] {
+        std::array<unsigned, 36> c{};
+        for (int a = 0; a < 9; ++a)
+            for (int b = a + 1; b < 9; ++b)
+                c[std::countr_zero(BlockStepBit(a, b))] = (1u << a) | (1u << b);
+        return c;
+    }();
+    return codes;
+}
+
+} // namespace
+
 void TBlockReducer::Emit(const TBlockRun &run)
 {
+    if (run.steps == 0) { // a run of one cell, the usual case of a curve in motion
+        Push(TCell{run.ax, run.ay});
+        return;
+    }
     // The cells the run visited, its first one (code 4) first.
+    unsigned visited = (1u << 4) | (1u << run.lastCode);
+    for (quint64 rest = run.steps; rest; rest &= rest - 1)
+        visited |= StepCodes()[std::countr_zero(rest)];
     int codes[4] = {};
     m_count = 0;
     for (const int code : {4, 0, 1, 2, 3, 5, 6, 7, 8}) {
-        bool visited = code == 4 || code == run.lastCode;
-        for (int other = 0; other < 9 && !visited; ++other)
-            visited = other != code && (run.steps & BlockStepBit(code, other));
-        if (visited) {
+        if (visited & (1u << code)) {
             codes[m_count] = code;
             m_cells[m_count++] = TCell{run.ax + code / 3 - 1, run.ay + code % 3 - 1};
         }
@@ -229,24 +251,10 @@ int TBlockReducer::Walk(int from, int to)
 
 namespace {
 
-constexpr double FarPixel = 1e15; // beyond any device; held there
-constexpr double IntPixel = 1e9;  // the chunks use 32-bit cells below this
+constexpr double IntPixel = 1e9; // the chunks use 32-bit cells below this
 constexpr int Chunk = 256;
 
-qint64 PixelOf(double p)
-{
-    // The floor by truncation, without a branch: much cheaper than floor().
-    const double v = std::clamp(p, -FarPixel, FarPixel) + 0.5;
-    const qint64 t = qint64(v);
-    return t - qint64(double(t) > v);
-}
-
 } // namespace
-
-TCell CellOf(double x, double y, const TPixelMap &map)
-{
-    return TCell{PixelOf(map.ax * (x - map.x0) + map.bx), PixelOf(map.ay * (y - map.y0) + map.by)};
-}
 
 void TSampleFeeder::Feed(const double *x, const double *y, qsizetype from, qsizetype to, const TPixelMap &map)
 {

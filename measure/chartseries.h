@@ -91,7 +91,7 @@ public:
     // Thinning is on by default; off, every point reaches the painter.
     bool Thinning() const { return m_thinning; }
     void SetThinning(bool on);
-    // Points handed to the painter by the last drawing (all colour runs).
+    // Points of the thinned curve in the last drawing (all colour runs).
     qsizetype LastDrawnPointCount() const { return m_lastDrawnPoints; }
 
     // QCPAbstractPlottable

@@ -5,6 +5,25 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+constexpr double FarPixel = 1e15; // beyond any device; coordinates are held there
+
+} // namespace
+
+qint64 PixelOf(double p)
+{
+    // The floor by truncation, without a branch: much cheaper than floor().
+    const double v = std::clamp(p, -FarPixel, FarPixel) + 0.5;
+    const qint64 t = qint64(v);
+    return t - qint64(double(t) > v);
+}
+
+TCell CellOf(double x, double y, const TPixelMap &map)
+{
+    return TCell{PixelOf(map.ax * (x - map.x0) + map.bx), PixelOf(map.ay * (y - map.y0) + map.by)};
+}
+
 TPixelCurve BuildPixelCurve(const double *x, const double *y, qsizetype from, qsizetype to,
                             const TPixelMap &map, bool thin, const TCellRect &visible)
 {

@@ -55,8 +55,12 @@ struct TCellRect {
 TPixelCurve BuildPixelCurve(const double *x, const double *y, qsizetype from, qsizetype to,
                             const TPixelMap &map, bool thin, const TCellRect &visible = TCellRect());
 
-// The pixel cell of one value pair; coordinates far outside any device are
+// The pixel of a coordinate: the chart's coordinates put pixel centres on
+// whole numbers (a value at 150.6 lies in pixel 151), as its axes and grid are
+// drawn and as positions are reported; coordinates far outside any device are
 // held at +-1e15 pixels.
+qint64 PixelOf(double coordinate);
+// The pixel cell of one value pair.
 TCell CellOf(double x, double y, const TPixelMap &map);
 
 // Last shown point of a series: -1 for an empty series; the last index for a

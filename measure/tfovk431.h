@@ -188,7 +188,7 @@ public:
     void ITrackerChange();
     void usecursorChange();
     void SchussbildChange();
-    void FindNearestPoint(const TChartSeries *Series, int X, int Y, int &Index) const;
+    void FindNearestPoint(const TChartSeries *Serie, int X, int Y, int &Index) const;
     // Limits and colours of the track bars (State.setUpTrackers, during the creation).
     void SetUpTrackers();
     // Titles and colours of the chart series from State.ChartSeries, and back.

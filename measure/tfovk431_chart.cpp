@@ -347,9 +347,9 @@ void TFoVK431::xychartMouseMove(int X, int Y)
     SetFontColor(Spannungcursor, Qt::blue);
 }
 
-void TFoVK431::FindNearestPoint(const TChartSeries *Series, int X, int Y, int &Index) const
+void TFoVK431::FindNearestPoint(const TChartSeries *Serie, int X, int Y, int &Index) const
 {
-    ::FindNearestPoint(Series, X, Y, Index);
+    ::FindNearestPoint(Serie, X, Y, Index);
 }
 
 void TFoVK431::DebugLog(const QString &text)
