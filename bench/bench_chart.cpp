@@ -1,6 +1,7 @@
 // Setting a shot of the default record (300,000 points) and redrawing an
-// 800 x 600 chart: through the chart layer and through a plain QCPCurve.
-// Run by hand: build/bench/bench_chart (no display needed).
+// 800 x 600 chart: through the chart layer and through a plain QCPCurve; the
+// same for a curve that thinning cannot reduce; and the layer's 800 x 600
+// picture of a shot. Run by hand: build/bench/bench_chart (no display needed).
 
 #include "chartlayer.h"
 #include "chartseries.h"
@@ -9,6 +10,8 @@
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <cmath>
+#include <random>
 #include <vector>
 
 namespace {
@@ -40,10 +43,30 @@ TShot DefaultShot(std::uint64_t seed)
     return shot;
 }
 
-const TShot &Shot(int which)
+// No shot of the bench: a loop in which every point lies some pixels from
+// the one before, so that thinning can take nothing away.
+TShot NoisyLoop(std::uint64_t seed)
+{
+    const int n = 300000;
+    TShot shot;
+    shot.vce.resize(n);
+    shot.ic.resize(n);
+    std::mt19937_64 rng(seed);
+    std::normal_distribution<double> noise(0, 1);
+    for (int i = 0; i < n; ++i) {
+        const double t = double(i) / n;
+        shot.vce[i] = 10 + 8 * std::sin(2 * M_PI * 3 * t) + 0.2 * noise(rng);
+        shot.ic[i] = 250 + 200 * std::cos(2 * M_PI * 2 * t) + 5 * noise(rng);
+    }
+    return shot;
+}
+
+// Two of each, so that one drawing can reuse nothing of the one before.
+const TShot &Shot(int kind, int which)
 {
     static const TShot shots[2] = {DefaultShot(1), DefaultShot(2)};
-    return shots[which & 1];
+    static const TShot loops[2] = {NoisyLoop(1), NoisyLoop(2)};
+    return kind == 0 ? shots[which & 1] : loops[which & 1];
 }
 
 // The main chart's default scaling: 20 V and 500 A rows.
@@ -69,8 +92,7 @@ void LayerSetAndRedraw(benchmark::State &state)
     chart.replot(QCustomPlot::rpImmediateRefresh);
     int which = 0;
     for (auto _ : state) {
-        // Another shot each time, so nothing drawn before can be reused.
-        const TShot &shot = Shot(which++);
+        const TShot &shot = Shot(int(state.range(0)), which++);
         series->SetValues(shot.vce, shot.ic);
         chart.replot(QCustomPlot::rpImmediateRefresh);
     }
@@ -87,7 +109,7 @@ void PlainCurveSetAndRedraw(benchmark::State &state)
     plot.replot(QCustomPlot::rpImmediateRefresh);
     int which = 0;
     for (auto _ : state) {
-        const TShot &shot = Shot(which++);
+        const TShot &shot = Shot(int(state.range(0)), which++);
         curve->setData(shot.vce, shot.ic);
         plot.replot(QCustomPlot::rpImmediateRefresh);
     }
@@ -102,7 +124,7 @@ void LayerRenderImage(benchmark::State &state)
     auto *series = new TChartSeries(&chart, TChartSeriesKind::HorizLine, QStringLiteral("Schussbild"));
     int which = 0;
     for (auto _ : state) {
-        const TShot &shot = Shot(which++);
+        const TShot &shot = Shot(0, which++);
         series->SetValues(shot.vce, shot.ic);
         benchmark::DoNotOptimize(chart.RenderImage(QSize(800, 600)));
     }
@@ -110,8 +132,9 @@ void LayerRenderImage(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(LayerSetAndRedraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainCurveSetAndRedraw)->Unit(benchmark::kMillisecond);
+// Argument 0: the default record's shot; 1: the noisy loop.
+BENCHMARK(LayerSetAndRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainCurveSetAndRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LayerRenderImage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
@@ -119,7 +142,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Shot(0);
+    Shot(0, 0);
+    Shot(1, 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

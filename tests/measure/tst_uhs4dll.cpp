@@ -301,8 +301,10 @@ private slots:
         QCOMPARE(GetScopeState(), ScopeState::Aktiv);
         TSchuss shot;
         shot.Ic = 42;
+        Oversampling = 0; // means no averaging, and is set so
         QVERIFY(!ReadShot(shot, *state)); // nothing recorded yet
         QCOMPARE(shot.Ic, 42.0);
+        QCOMPARE(Oversampling, 1);
 
         device.write("S;");
         device.flush();

@@ -369,6 +369,11 @@ private slots:
         QCOMPARE(link->vkport.flowControl(), QSerialPort::NoFlowControl);
         QVERIFY(link->ClosePort());
         QCOMPARE(debugLines, (QStringList{"Open " + sim->port(), "Close " + sim->port()}));
+        // The debug lines only with DebugModus.
+        DebugModus = false;
+        QVERIFY(link->OpenPort());
+        QVERIFY(link->ClosePort());
+        QCOMPARE(debugLines.size(), 2);
 
         // Nothing goes out while a shot is being read or the program ends.
         state->AcquisitionBusy = true;
