@@ -176,7 +176,7 @@ bool TVkPort::FireShot()
             ShowErrorMsg(TranslateText(QStringLiteral("keine Antwort vom Prüfgerät")), 0, false);
             return false;
         }
-        DelayMs(10);
+        DelayMs(1); // the reply is handled by the receive event inside the wait
     }
     SelectRangesAndArm(s);
     return SendCommand(QStringLiteral("S"));

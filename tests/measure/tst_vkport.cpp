@@ -244,9 +244,9 @@ private slots:
         TVK431State &s = *state;
         QVERIFY(link->OpenPort());
         s.EditGateStrom.SetValue(110);
-        QTest::qWait(150);
+        QTest::qWait(100);
         s.EditGateStrom.SetValue(120);
-        QTest::qWait(150);
+        QTest::qWait(100);
         s.editlaststrom.SetValue(12.7);
         s.EditGateStrom.SetValue(130);
         QTest::qWait(250);
