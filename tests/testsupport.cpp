@@ -169,3 +169,11 @@ QByteArray ReadBytes(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+QMap<QString, QString> Keys(const TestAppFolder &folder, const QString &section)
+{
+    QMap<QString, QString> keys;
+    for (const QString &line : folder.sectionLines(section))
+        keys.insert(line.section(u'=', 0, 0), line.section(u'=', 1));
+    return keys;
+}

@@ -2,6 +2,7 @@
 // Shared test fixtures: a temporary application folder with the globals that
 // start-up would set, and a catcher that answers modal dialogs.
 
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,9 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The keys and values of one section of the settings file on disk.
+QMap<QString, QString> Keys(const TestAppFolder &folder, const QString &section);
 
 // Resets the library's program-wide values to their start values.
 void ResetLibraryGlobals();

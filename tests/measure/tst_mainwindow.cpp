@@ -33,18 +33,6 @@
 #include <csignal>
 #include <memory>
 
-namespace {
-
-QMap<QString, QString> Keys(const TestAppFolder &folder, const QString &section)
-{
-    QMap<QString, QString> keys;
-    for (const QString &line : folder.sectionLines(section))
-        keys.insert(line.section(u'=', 0, 0), line.section(u'=', 1));
-    return keys;
-}
-
-} // namespace
-
 class TstMainWindow : public QObject {
     Q_OBJECT
 
