@@ -127,6 +127,10 @@ void TFoVK431::WireEvents()
     connect(IniDatei1, &QAction::triggered, this, &TFoVK431::IniDatei1Click);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { Chartpopup->popup(mapToGlobal(pos)); });
+    WireRawWindow();
+    WireFamily();
+    WirePrinting();
+    WireKeys();
 }
 
 void TFoVK431::FormCreate()

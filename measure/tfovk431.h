@@ -232,6 +232,40 @@ public:
     TSeriesState Sequence; // StepBlocked, MaxCurrent10, TargetVce, the recorded point
     // --- end sequencer (SEQ) ---
 
+
+    // --- raw-value window (RAW) ---
+    // Implemented in tfovk431_raw.cpp. WireRawWindow is called once from
+    // WireEvents. OriginalBtnClick shows or hides the raw-value window (the
+    // button and F2).
+    void WireRawWindow();
+    void OriginalBtnClick();
+    // --- end raw-value window (RAW) ---
+
+    // --- curve family and result files (FAMILY) ---
+    // Implemented in tfovk431_family.cpp and tfovk431_results.cpp.
+    // WireFamily is called once from WireEvents. StoreCurve: Insert key and
+    // "Kennlinie speichern"; SaveAllCurvesCsv/SaveAllCurveImages: F3 (they
+    // return false when a file error ended the operation; the error is shown).
+    void WireFamily();
+    void StoreCurve();
+    bool SaveAllCurvesCsv();
+    bool SaveAllCurveImages();
+    void SaveallBtnClick();
+    void testpfadButtonClick();
+    // --- end curve family and result files (FAMILY) ---
+
+    // --- printing (PRINT) ---
+    // Implemented in tfovk431_print.cpp; WirePrinting is called from WireEvents.
+    void WirePrinting();
+    void PrintCurves();
+    void printallBtnClick();
+    // --- end printing (PRINT) ---
+
+    // --- keyboard commands and axis dialog (KEYS) ---
+    // Implemented in tfovk431_keys.cpp; WireKeys is called from WireEvents.
+    void WireKeys();
+    // --- end keyboard commands and axis dialog (KEYS) ---
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
