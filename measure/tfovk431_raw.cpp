@@ -1,6 +1,28 @@
-// The main window's side of the raw-value window.
+// The main window's side of the raw-value window: showing and hiding it.
 
 #include "tfovk431.h"
 
-void TFoVK431::WireRawWindow() {}
-void TFoVK431::OriginalBtnClick() {}
+#include "tfooriginal.h"
+
+#include <QToolButton>
+
+void TFoVK431::WireRawWindow()
+{
+    connect(OriginalBtn, &QToolButton::clicked, this, &TFoVK431::OriginalBtnClick);
+}
+
+void TFoVK431::OriginalBtnClick()
+{
+    if (FoOriginal) {
+        if (FoOriginal->isVisible()) {
+            FoOriginal->hide();
+        } else {
+            FoOriginal->show();
+            FoOriginal->UpdateFromShot(State.CurrentShot);
+        }
+    }
+    // The main window comes to the front; the raw-value window, on top, stays above it.
+    show();
+    raise();
+    activateWindow();
+}
