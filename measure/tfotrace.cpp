@@ -39,6 +39,7 @@ TFoTrace::TFoTrace(QWidget *parent)
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(edittracenr, &QSpinBox::valueChanged, this, &TFoTrace::edittracenrChange);
 
     grid->addWidget(nrLabel, 0, 0);
     grid->addWidget(edittracenr, 0, 1);
@@ -57,4 +58,10 @@ TFoTrace::TFoTrace(QWidget *parent)
     if (ZnTranslator)
         qvPolyglotTranslator->SetManager(ZnTranslator->LangManager);
     qvPolyglotTranslator->Loaded();
+}
+
+void TFoTrace::edittracenrChange()
+{
+    const bool hasData = TracesWithData && TracesWithData->contains(edittracenr->value());
+    Label1->setText(hasData ? TranslateText(QStringLiteral("Daten sind vorhanden")) : QString());
 }

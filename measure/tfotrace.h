@@ -3,6 +3,7 @@
 // stored as a curve of the family. Created once by the program block.
 
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 
 class QLabel;
@@ -15,6 +16,14 @@ class TFoTrace : public QDialog {
     Q_OBJECT
 public:
     explicit TFoTrace(QWidget *parent = nullptr);
+
+    // The notice under the fields: "Daten sind vorhanden" while the number
+    // names a curve that holds data.
+    void edittracenrChange();
+
+    // The curve numbers that hold data, as the main window keeps them; the
+    // window sets it before it shows the dialog.
+    const QList<int> *TracesWithData = nullptr;
 
     QSpinBox *edittracenr = nullptr;     // 1..16
     QLineEdit *edittracename = nullptr;

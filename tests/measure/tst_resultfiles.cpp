@@ -2,6 +2,7 @@
 // names (also from hostile user input), the overwrite question, the
 // pictures' sizes, and failed writes that must leave the old file or nothing.
 
+#include "filesizelimit.h"
 #include "measuretest.h"
 #include "testsupport.h"
 
@@ -19,10 +20,8 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <csignal>
 #include <functional>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
@@ -68,23 +67,6 @@ QString Extension(Writer writer)
 {
     return writer == Writer::Csv ? CsvExtension : ImageExtension(writer == Writer::Jpeg);
 }
-
-// Limits the size of any file the process writes, as a full disk would.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
 
 } // namespace
 
