@@ -4,31 +4,48 @@
 #include "znlib_translator.h"
 
 #include <QDoubleSpinBox>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 
 QPointer<TFoAxisSetup> FoAxisSetup;
 
 namespace {
 
+// The numbers read as the program writes them: decimal comma, no thousands
+// separator, whatever the desktop's locale.
+QLocale DialogLocale()
+{
+    QLocale german(QLocale::German, QLocale::Germany);
+    german.setNumberOptions(QLocale::OmitGroupSeparator);
+    return german;
+}
+
 QDoubleSpinBox *NumberEdit(QWidget *parent, const char *name, int decimals, const QString &unit)
 {
     auto *edit = new QDoubleSpinBox(parent);
     edit->setObjectName(QLatin1String(name));
+    edit->setLocale(DialogLocale());
     edit->setDecimals(decimals);
     // The dialog takes any value; checking minimum against maximum is not its matter.
-    edit->setRange(-1e9, 1e9);
+    edit->setRange(-1e7, 1e7);
     edit->setSuffix(QLatin1Char(' ') + unit);
     edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edit->setMinimumWidth(60);
+    edit->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     return edit;
 }
 
-QLabel *Caption(QWidget *parent, const char *name, const QString &text)
+QLabel *Caption(QWidget *parent, const char *name, const QString &text, QWidget *buddy)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
+    label->setBuddy(buddy);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
 
@@ -57,26 +74,57 @@ TFoAxisSetup::TFoAxisSetup(QWidget *parent)
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *grid = new QGridLayout(this);
-    grid->addWidget(Caption(this, "LabelImax", QStringLiteral("I - Max")), 0, 0);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(6);
+    grid->addWidget(Caption(this, "LabelImax", QStringLiteral("I - Max"), editimax), 0, 0);
     grid->addWidget(editimax, 0, 1);
-    grid->addWidget(Caption(this, "LabelITicks", QStringLiteral("Ticks")), 0, 2);
+    grid->addWidget(Caption(this, "LabelITicks", QStringLiteral("Ticks"), editIticks), 0, 2);
     grid->addWidget(editIticks, 0, 3);
-    grid->addWidget(Caption(this, "LabelImin", QStringLiteral("Min")), 0, 4);
+    grid->addWidget(Caption(this, "LabelImin", QStringLiteral("Min"), EditImin), 0, 4);
     grid->addWidget(EditImin, 0, 5);
-    grid->addWidget(Caption(this, "LabelUMax", QStringLiteral("U - Max")), 1, 0);
+    grid->addWidget(Caption(this, "LabelUMax", QStringLiteral("U - Max"), EditUMax), 1, 0);
     grid->addWidget(EditUMax, 1, 1);
-    grid->addWidget(Caption(this, "LabelUTicks", QStringLiteral("Ticks")), 1, 2);
+    grid->addWidget(Caption(this, "LabelUTicks", QStringLiteral("Ticks"), EditUTicks), 1, 2);
     grid->addWidget(EditUTicks, 1, 3);
-    grid->addWidget(Caption(this, "LabelUmin", QStringLiteral("Min")), 1, 4);
+    grid->addWidget(Caption(this, "LabelUmin", QStringLiteral("Min"), EditUmin), 1, 4);
     grid->addWidget(EditUmin, 1, 5);
+    for (int column : {1, 3, 5})
+        grid->setColumnStretch(column, 1);
     // Cancel above OK, at the right.
     grid->addWidget(BitBtn2, 0, 6);
     grid->addWidget(BitBtn1, 1, 6);
-    resize(480, 86);
+    setTabOrder(editimax, editIticks);
+    setTabOrder(editIticks, EditImin);
+    setTabOrder(EditImin, EditUMax);
+    setTabOrder(EditUMax, EditUTicks);
+    setTabOrder(EditUTicks, EditUmin);
+    setTabOrder(EditUmin, BitBtn1);
+    setTabOrder(BitBtn1, BitBtn2);
+    setFixedSize(480, 86);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 
     qvPolyglotTranslator = new TqvPolyglotTranslator(this);
     qvPolyglotTranslator->setObjectName(QStringLiteral("qvPolyglotTranslator"));
     if (ZnTranslator)
         qvPolyglotTranslator->SetManager(ZnTranslator->LangManager);
     qvPolyglotTranslator->Loaded();
+}
+
+QPoint AxisDialogPosition(QChar axis, const QPoint &mouse, const QSize &dialog, const QRect &screen)
+{
+    int left = mouse.x() - 20;
+    if (left < screen.left())
+        left = screen.left();
+    if (left + dialog.width() > screen.left() + screen.width())
+        left = screen.left() + screen.width() - dialog.width();
+    int top = mouse.y() - 20;
+    if (axis == u'U')
+        top -= dialog.height();
+    if (top < screen.top())
+        top = screen.top();
+    if (top + dialog.height() > screen.top() + screen.height())
+        top = screen.top() + screen.height() - dialog.height();
+    return QPoint(left, top);
 }
