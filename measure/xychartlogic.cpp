@@ -1,6 +1,7 @@
 #include "xychartlogic.h"
 
 #include "chartaxis.h"
+#include "colorbox.h"
 #include "chartseries.h"
 
 #include <QPlainTextEdit>
@@ -128,6 +129,8 @@ void FindNearestPoint(const TChartSeries *series, int x, int y, int &index)
 
 QColor VkQColor(int color)
 {
+    if (IsSystemColor(color))
+        return SystemColorToQColor(color);
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
