@@ -80,7 +80,8 @@ void ReadShotPortable(benchmark::State &state)
     UseWideVectors = available;
 }
 
-// The chart still holds the last shot's arrays: every read makes new ones.
+// The chart still holds the last shot's arrays while the next one is read,
+// and lets them go when it is given the new ones.
 void ReadShotChartHolds(benchmark::State &state)
 {
     const TRecordInput in = DefaultInput(int(state.range(0)));

@@ -24,8 +24,10 @@ namespace {
 // A record of 300,000 samples at 50 MHz with 10 % before the trigger, as the
 // bench's stand-in delivers it, turned into a shot as the acquisition does
 // (20 V voltage range). Case 0 is the default pulse: 10 A for 100 us at 15 V
-// on the gate, 100 A range. Case 1 fills the chart: 150 A for 5000 us, 200 A
-// range, shown on the 2 V and 200 A rows.
+// on the gate, 100 A range. Case 1 is a long, noisy shot that fills the
+// chart: 150 A for 5000 us, 200 A range, shown on the 2 V and 200 A rows; its
+// flat top is a cloud of noise over several pixels that the curve crosses
+// back and forth.
 TSchuss RecordShot(int which, std::uint64_t seed)
 {
     vksim::RecordSpec spec;

@@ -320,19 +320,57 @@ void TSampleFeeder::Feed(const double *x, const double *y, qsizetype from, qsize
 
 void TSampleFeeder::Take(const TCell &c)
 {
-    if (!m_inPiece) {
-        m_blocks.StartPiece();
-        m_inPiece = true;
-    }
     if (!m_thin) {
+        if (!m_inPiece) {
+            m_blocks.StartPiece();
+            m_inPiece = true;
+        }
         m_collector.Add(c);
         return;
     }
-    if (m_inRun && m_run.Take(c))
+    if (m_inRun) {
+        if (m_run.Take(c))
+            return;
+        const TCell from = m_run.Last();
+        // A step along a column or row stays in the piece even when it was
+        // taken before: the run stages join it with its neighbours.
+        const bool isNew = m_drawn.Insert(from, c);
+        if (isNew || from.x == c.x || from.y == c.y) {
+            EndRun();
+            m_inRun = true;
+            m_run.Start(c);
+        } else {
+            EndPiece();
+            m_havePrevious = true;
+            m_previous = c;
+        }
         return;
-    EndRun();
+    }
+    // No piece open: the first cell after a break starts one; after a step
+    // taken before, only the next new step does.
+    if (!m_havePrevious) {
+        StartPiece(c);
+    } else if (!(c == m_previous)) {
+        if (m_drawn.Insert(m_previous, c)) {
+            StartPiece(m_previous);
+            if (!m_run.Take(c)) {
+                EndRun();
+                m_inRun = true;
+                m_run.Start(c);
+            }
+        } else {
+            m_previous = c;
+        }
+    }
+}
+
+void TSampleFeeder::StartPiece(const TCell &c)
+{
+    m_blocks.StartPiece();
+    m_inPiece = true;
     m_inRun = true;
     m_run.Start(c);
+    m_havePrevious = false;
 }
 
 void TSampleFeeder::EndRun()
@@ -342,11 +380,17 @@ void TSampleFeeder::EndRun()
     m_inRun = false;
 }
 
-void TSampleFeeder::Break()
+void TSampleFeeder::EndPiece()
 {
     if (!m_inPiece)
         return;
     EndRun();
     m_blocks.Flush();
     m_inPiece = false;
+}
+
+void TSampleFeeder::Break()
+{
+    EndPiece();
+    m_havePrevious = false;
 }

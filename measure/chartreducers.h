@@ -4,6 +4,7 @@
 // chartthinning.h): a stage hands on the cells it keeps, without repeating a
 // cell, and a piece of the curve ends with Flush.
 
+#include "chartsegments.h"
 #include "chartthinning.h"
 
 #include <QVector>
@@ -116,6 +117,8 @@ struct TBlockRun {
         steps = 0;
     }
 
+    TCell Last() const { return TCell{ax + lastCode / 3 - 1, ay + lastCode % 3 - 1}; }
+
     // Takes the cell into the run when the run stays inside 2 x 2 cells.
     bool Take(const TCell &c)
     {
@@ -158,6 +161,10 @@ private:
 // and follows the first runs of 2 x 2 cells itself: while a whole chunk stays
 // inside the run's block, as a curve at rest mostly does, only the steps
 // between its cells are gathered. Ends of runs go on to the block stage.
+// A slanted step out of a run that was taken before lights no new pixel:
+// the piece ends before it, and the next step not taken before starts a new
+// one. (Steps along a column or row stay in their piece, where the run stages
+// join them.)
 class TSampleFeeder {
 public:
     // Without thinning, the cells go straight to the collector (the stages
@@ -170,6 +177,8 @@ public:
 
 private:
     void Take(const TCell &cell);
+    void StartPiece(const TCell &cell);
+    void EndPiece();
     void Break();
     void EndRun();
 
@@ -179,4 +188,8 @@ private:
     bool m_inPiece = false;
     bool m_inRun = false;
     TBlockRun m_run;
+    // Between pieces: the last cell, from which the next new step starts.
+    bool m_havePrevious = false;
+    TCell m_previous;
+    TSegmentSet m_drawn;
 };

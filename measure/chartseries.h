@@ -41,6 +41,11 @@ public:
     TValueOrder XOrder() const { return m_xOrder; }
     // Changes where later points go; the points held keep their order.
     void SetXOrder(TValueOrder order);
+    // The y order is kept with the series but places no point: points go by
+    // the x order alone, so a series without x order keeps them in the order
+    // they were added, whatever its y order.
+    TValueOrder YOrder() const { return m_yOrder; }
+    void SetYOrder(TValueOrder order) { m_yOrder = order; }
     QString ValueFormat() const { return m_valueFormat; }
     void SetValueFormat(const QString &picture);
     TChartAxis *HorizAxis() const { return m_horizAxis; }
@@ -129,6 +134,7 @@ private:
     TChartValues m_y;
     qsizetype m_count = 0;
     TValueOrder m_xOrder;
+    TValueOrder m_yOrder = TValueOrder::None;
     QColor m_color;
     QString m_valueFormat = QStringLiteral("#,##0.###");
     bool m_colorEachPoint = false;

@@ -24,6 +24,25 @@ T *Sized(QList<T> &values, qsizetype count)
     return values.data();
 }
 
+// The same for an array that the chart may hold from one shot to the next:
+// a held array becomes the spare, and the spare takes its place once nobody
+// else holds it, so that a shot shown after every read goes back and forth
+// between two arrays instead of allocating (and faulting in) a new one each
+// time. An array nobody held needs no spare.
+double *Refilled(TChartValues &values, TChartValues &spare, qsizetype count)
+{
+    if (values.isDetached()) {
+        spare = TChartValues();
+    } else if (spare.isDetached()) {
+        values.swap(spare);
+    } else {
+        spare = values;
+        values = TChartValues();
+    }
+    values.resize(count);
+    return values.data();
+}
+
 // The points of a record: per channel a running sum of the raw samples over
 // the boxcar, one addition and one subtraction per sample whatever its
 // width, converted with the channel's row; the time of each point; the
@@ -196,10 +215,10 @@ bool EvaluateRecord(const TRecordInput &in, TSchuss &Shot)
     Shot.OverflowA = false;
     Shot.MesspunktIndex = 0;
     Shot.Count = count;
-    double *time = Sized(Shot.TimeValues, count);
-    double *ic = Sized(Shot.IcValues, count);
-    double *vce = Sized(Shot.VceValues, count);
-    double *vg = Sized(Shot.VgValues, count);
+    double *vce = Refilled(Shot.VceValues, Shot.SpareValues[0], count);
+    double *ic = Refilled(Shot.IcValues, Shot.SpareValues[1], count);
+    double *vg = Refilled(Shot.VgValues, Shot.SpareValues[2], count);
+    double *time = Refilled(Shot.TimeValues, Shot.SpareValues[3], count);
     Sized(Shot.PointColors, count);
     if (count == 0)
         return false;

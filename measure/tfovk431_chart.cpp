@@ -42,11 +42,12 @@ void SetUpAxes(TChart *chart)
 }
 
 TChartSeries *NewSeries(TChart *chart, TChartSeriesKind kind, const QString &name, const QString &title,
-                        TValueOrder xOrder, const QColor &color)
+                        TValueOrder xOrder, TValueOrder yOrder, const QColor &color)
 {
     auto *series = new TChartSeries(chart, kind, title);
     series->setObjectName(name);
     series->SetXOrder(xOrder);
+    series->SetYOrder(yOrder);
     series->SetSeriesColor(color);
     return series;
 }
@@ -91,13 +92,13 @@ void TFoVK431::BuildChartArea()
     XYChart->SetMargins(QMargins(10, 10, 10, 10 + 31));
 
     SerieSchuss = NewSeries(XYChart, TChartSeriesKind::HorizLine, QStringLiteral("SerieSchuss"),
-                            State.ChartSeries[0].Title, TValueOrder::None, Qt::red);
+                            State.ChartSeries[0].Title, TValueOrder::None, TValueOrder::None, Qt::red);
     TChartPointer rectangle;
     rectangle.style = TPointerStyle::Rectangle;
     SerieSchuss->SetPointer(rectangle);
 
     SerieKennwerte = NewSeries(XYChart, TChartSeriesKind::HorizLine, QStringLiteral("SerieKennwerte"),
-                               State.ChartSeries[1].Title, TValueOrder::None, Qt::yellow);
+                               State.ChartSeries[1].Title, TValueOrder::None, TValueOrder::Ascending, Qt::yellow);
     TChartPointer circle;
     circle.visible = true;
     circle.style = TPointerStyle::Circle;
@@ -108,10 +109,12 @@ void TFoVK431::BuildChartArea()
     SerieKennwerte->SetMarks(marks);
 
     for (int n = 0; n < int(Series.size()); ++n) {
-        // The first four stored curves keep their points in x order.
+        // The first four stored curves keep their points in x order, the
+        // others in the order they were added.
+        const bool byX = n < 4;
         Series[n] = NewSeries(XYChart, TChartSeriesKind::FastLine, QStringLiteral("Series%1").arg(n + 1),
-                              State.ChartSeries[n + 2].Title, n < 4 ? TValueOrder::Ascending : TValueOrder::None,
-                              QColor(0, 255, 0));
+                              State.ChartSeries[n + 2].Title, byX ? TValueOrder::Ascending : TValueOrder::None,
+                              byX ? TValueOrder::None : TValueOrder::Ascending, QColor(0, 255, 0));
         Series[n]->SetActive(false);
     }
 
@@ -168,6 +171,7 @@ void TFoVK431::ShowShot(const TSchuss &Shot)
     // The chart keeps what it had when the shot cannot be handed over.
     try {
         SerieSchuss->SetXOrder(TValueOrder::None);
+        SerieSchuss->SetYOrder(TValueOrder::None);
         SerieSchuss->SetColorEachPoint(true);
         const TShotColorSplit split = SplitShotColors(Shot.Count, Shot.MesspunktIndex);
         SerieSchuss->SetPointColors(split.RisingFirst, split.RisingLast, VkQColor(State.Farbeansteigend));

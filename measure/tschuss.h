@@ -24,4 +24,8 @@ public:
     TChartValues VgValues;      // V per point
     TChartValues TimeValues;    // ms per point, 0 at the trigger
     TColorArray PointColors;    // sized with the others, never filled
+    // Vce, Ic, Vg and time arrays of an earlier read that the chart still
+    // held when the next read needed new ones: a later read fills them again
+    // once they are let go, instead of fresh memory.
+    TChartValues SpareValues[4];
 };

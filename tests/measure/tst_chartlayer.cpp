@@ -53,6 +53,8 @@ private slots:
     void axisLabels_data();
     void axisLabels();
     void visibilityAndLegend();
+    void valueOrders_data();
+    void valueOrders();
     void gridOverBackWall();
     void extraAxisAtItsDistance();
     void cursorFollowsMouse();
@@ -188,6 +190,52 @@ void TestChartLayer::visibilityAndLegend()
     green->SetActive(false);
     chart.RenderImage(QSize(400, 300));
     QVERIFY(!chart.RightAxis()->Axis()->visible());
+}
+
+void TestChartLayer::valueOrders_data()
+{
+    QTest::addColumn<bool>("xAscending");
+    QTest::addColumn<bool>("yAscending");
+    QTest::addColumn<TChartValues>("x");
+    QTest::addColumn<TChartValues>("y");
+    // The points (3, 30), (1, 10), (2, 5), (1, 20) are added in turn.
+    QTest::newRow("no order") << false << false << TChartValues{3, 1, 2, 1} << TChartValues{30, 10, 5, 20};
+    QTest::newRow("y ascending alone") << false << true << TChartValues{3, 1, 2, 1} << TChartValues{30, 10, 5, 20};
+    QTest::newRow("x ascending alone") << true << false << TChartValues{1, 1, 2, 3} << TChartValues{10, 20, 5, 30};
+    QTest::newRow("both ascending") << true << true << TChartValues{1, 1, 2, 3} << TChartValues{10, 20, 5, 30};
+}
+
+// Points are placed by the x order only: a series whose y order alone is
+// ascending (the characteristic values, the later stored curves) keeps them
+// in the order of measurement, is drawn and copied whole, and takes arrays
+// as they are.
+void TestChartLayer::valueOrders()
+{
+    QFETCH(bool, xAscending);
+    QFETCH(bool, yAscending);
+    QFETCH(TChartValues, x);
+    QFETCH(TChartValues, y);
+    TChart chart;
+    chart.BottomAxis()->SetMinMax(0, 10);
+    chart.LeftAxis()->SetMinMax(0, 100);
+    auto *series = new TChartSeries(&chart, TChartSeriesKind::FastLine);
+    QCOMPARE(series->YOrder(), TValueOrder::None);
+    series->SetXOrder(xAscending ? TValueOrder::Ascending : TValueOrder::None);
+    series->SetYOrder(yAscending ? TValueOrder::Ascending : TValueOrder::None);
+    QCOMPARE(series->YOrder(), yAscending ? TValueOrder::Ascending : TValueOrder::None);
+    for (const QPointF p : {QPointF(3, 30), QPointF(1, 10), QPointF(2, 5), QPointF(1, 20)})
+        series->AddXY(p.x(), p.y());
+    QCOMPARE(series->XValues(), x);
+    QCOMPARE(series->YValues(), y);
+
+    // A narrower view of both axes: only the x order cuts the shown points.
+    chart.BottomAxis()->SetMinMax(0, 1.5);
+    chart.LeftAxis()->SetMinMax(0, 15);
+    QCOMPARE(series->LastValueIndex(), xAscending ? qsizetype(2) : qsizetype(3));
+
+    const TChartValues shotX = {4, 3, 2}, shotY = {9, 8, 7};
+    series->SetValues(shotX, shotY);
+    QCOMPARE(series->YValues(), xAscending ? (TChartValues{7, 8, 9}) : shotY);
 }
 
 // The back wall lies under the grid, the grid under the curves.

@@ -12,7 +12,7 @@
 
 namespace {
 
-enum class TShape { Monotonic, Loop, Shot, Leaving };
+enum class TShape { Monotonic, Loop, Shot, Leaving, Cloud };
 
 // Curves of 100,000 points with noise and a 12-bit look.
 void MakeCurve(TShape shape, TChartValues &x, TChartValues &y)
@@ -43,6 +43,10 @@ void MakeCurve(TShape shape, TChartValues &x, TChartValues &y)
                 x[i] = quantise(0.01 * noise(rng), 0.0098);
                 y[i] = quantise(0.05 * noise(rng), 0.049);
             }
+            break;
+        case TShape::Cloud: // a long flat top with noise over several pixels
+            x[i] = quantise(3 + 0.05 * noise(rng), 0.0098);
+            y[i] = quantise(300 + 5 * noise(rng), 0.049);
             break;
         case TShape::Leaving: // far outside the axes at times, with gaps
             x[i] = 10 + 30 * std::sin(2 * M_PI * 5 * t) + noise(rng);
@@ -93,6 +97,8 @@ void TestChartThinning::thinningKeepsPicture_data()
     QTest::newRow("shot in two colours") << int(TShape::Shot) << false << true << QSize(800, 600) << false;
     QTest::newRow("shot, zoomed into the noise") << int(TShape::Shot) << false << false << QSize(640, 480) << true;
     QTest::newRow("leaving the axes, with gaps") << int(TShape::Leaving) << false << false << QSize(800, 600) << false;
+    QTest::newRow("noisy cloud in two colours") << int(TShape::Cloud) << false << true << QSize(800, 600) << false;
+    QTest::newRow("noisy cloud, large") << int(TShape::Cloud) << false << false << QSize(1600, 1200) << false;
 }
 
 // The same chart drawn with and without thinning must give the same image.

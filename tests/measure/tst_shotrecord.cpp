@@ -268,6 +268,36 @@ private slots:
         QCOMPARE(shown, TChartValues(6, 0.0));
         QVERIFY(shot.VceValues[0] > 19);
     }
+
+    // Shown after every read, the shot's arrays take turns; neither the
+    // arrays shown nor a copy of an earlier shot ever change.
+    void arraysTakeTurnsWhileShown()
+    {
+        Record r(6);
+        TSchuss shot;
+        TChartValues shown;
+        TSchuss copy;
+        for (int read = 0; read < 6; ++read) {
+            const quint16 raw = quint16(32768 + 1000 * read);
+            std::fill(r.raw[0].begin(), r.raw[0].end(), raw);
+            QVERIFY(r.Evaluate(shot));
+            const TChartValues expected(6, (raw - 32768) * Step20);
+            QCOMPARE(shot.VceValues, expected);
+            if (read > 0)
+                QCOMPARE(shown, TChartValues(6, (raw - 1000 - 32768) * Step20));
+            if (read == 3)
+                copy = shot;
+            if (read > 3)
+                QCOMPARE(copy.VceValues, TChartValues(6, 3000 * Step20));
+            shown = shot.VceValues;
+        }
+        // Once nothing is shown, the arrays are filled in place.
+        shown = TChartValues();
+        copy = TSchuss();
+        const double *data = shot.VceValues.constData();
+        QVERIFY(r.Evaluate(shot));
+        QCOMPARE(shot.VceValues.constData(), data);
+    }
 };
 
 QTEST_APPLESS_MAIN(TstShotRecord)

@@ -154,9 +154,13 @@ private slots:
             QCOMPARE(trace->Title(), QStringLiteral("trace%1").arg(n, 2, 10, QChar(u'0')));
             QCOMPARE(trace->Kind(), TChartSeriesKind::FastLine);
             QCOMPARE(trace->XOrder(), n <= 4 ? TValueOrder::Ascending : TValueOrder::None);
+            QCOMPARE(trace->YOrder(), n <= 4 ? TValueOrder::None : TValueOrder::Ascending);
             QVERIFY(!trace->Active());
         }
         QCOMPARE(w->SerieSchuss->XOrder(), TValueOrder::None);
+        QCOMPARE(w->SerieSchuss->YOrder(), TValueOrder::None);
+        QCOMPARE(w->SerieKennwerte->XOrder(), TValueOrder::None);
+        QCOMPARE(w->SerieKennwerte->YOrder(), TValueOrder::Ascending);
         QVERIFY(!w->State.ShotShown);
         QVERIFY(!w->OverA->isVisible());
         QVERIFY(!w->OverV->isVisible());
@@ -497,8 +501,9 @@ private slots:
         w->usecursor->setChecked(true);
         QVERIFY(w->xyCursor->Active());
         // No shot shown.
+        const QPoint third(s->CalcXPos(2), s->CalcYPos(2));
         w->ClearShot();
-        QTest::mouseMove(w->XYChart, QPoint(s->CalcXPos(2), s->CalcYPos(2)));
+        QTest::mouseMove(w->XYChart, third);
         QCOMPARE(w->CursorVoltage, 5.0);
     }
 
