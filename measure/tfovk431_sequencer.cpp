@@ -99,8 +99,11 @@ void TFoVK431::ProgtimerTimer()
     if (Sequence.StepBlocked)
         s.SeriesRunning = false;
     Progtimer.SetEnabled(false);
-    if (s.SeriesRunning)
-        Port.FireShot();
+    // A set that did not answer (switched off, unplugged) has fired nothing:
+    // the series ends with the message shown, its points stay, and the next
+    // Space starts a new one instead of stopping one that no longer steps.
+    if (s.SeriesRunning && !Port.FireShot() && !s.ShotInProgress)
+        s.SeriesRunning = false;
 }
 
 void TFoVK431::ADCTimerTimer()

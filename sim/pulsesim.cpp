@@ -45,6 +45,12 @@ bool ParseSimOptions(const QStringList &args, SimOptions &o, QString &error)
                 error = QStringLiteral("--error needs a digit");
                 return false;
             }
+        } else if (a == QLatin1String("--error-after")) {
+            if (!TakeInt(args, i, 0, o.errorAfter, error))
+                return false;
+        } else if (a == QLatin1String("--mute-after")) {
+            if (!TakeInt(args, i, 1, o.muteAfter, error))
+                return false;
         } else if (a == QLatin1String("--close-after")) {
             if (!TakeInt(args, i, 1, o.closeAfter, error))
                 return false;
@@ -172,11 +178,11 @@ void PulseSimulator::HandleCommand(const std::string &command)
     vksim::SetAnswer answer = m_device.Execute(command);
     if (answer.fire)
         Fire();
-    if (command == "G" && m_options.errorDigit >= 0) {
+    if (command == "G" && m_options.errorDigit >= 0 && m_commands > m_options.errorAfter) {
         answer.reply = vksim::ErrorReply(m_options.errorDigit);
         m_options.errorDigit = -1;
     }
-    if (m_options.mute)
+    if (m_options.mute || (m_options.muteAfter > 0 && m_commands > m_options.muteAfter))
         answer.reply.clear();
     const bool close = m_options.closeAfter > 0 && m_commands >= m_options.closeAfter;
     m_closing = close;

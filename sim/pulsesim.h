@@ -22,7 +22,9 @@ struct SimOptions {
     int replyDelayMs = 0;  // every reply starts this late
     int pieces = 1;        // every reply is cut into this many pieces, PieceGapMs apart
     bool mute = false;     // commands are carried out, nothing is ever answered
+    int muteAfter = 0;     // as mute, from the command after this many on (0: never)
     int errorDigit = -1;   // the next "G" gets "E" + this digit instead of its value reply
+    int errorAfter = 0;    // ... the next "G" after this many commands
     bool stray = false;    // CR LF and empty frames around every reply
     int closeAfter = 0;    // the port closes after this many commands (0: never)
     bool verbose = false;  // the traffic on stderr

@@ -17,7 +17,8 @@ namespace {
 
 constexpr const char *Usage =
     "usage: vk-pulsesim [--link PATH] [--verbose] [--delay MS] [--pieces N] [--mute]\n"
-    "                   [--error DIGIT] [--stray] [--close-after N]\n"
+    "                   [--mute-after N] [--error DIGIT] [--error-after N] [--stray]\n"
+    "                   [--close-after N]\n"
     "The fired pulses go to the file named by VK_SIM_STATE (see sim/README.md).\n";
 
 } // namespace

@@ -12,7 +12,8 @@
 #include <QFile>
 #include <QTest>
 
-TBenchWindow::TBenchWindow(const QString &statePath) : m_statePath(statePath)
+TBenchWindow::TBenchWindow(const QString &statePath, const QString &scopeStatePath)
+    : m_statePath(statePath), m_scopeStatePath(scopeStatePath)
 {
     if (m_statePath.isEmpty()) {
         static int serial = 0;
@@ -20,6 +21,8 @@ TBenchWindow::TBenchWindow(const QString &statePath) : m_statePath(statePath)
                                                 .arg(QCoreApplication::applicationPid())
                                                 .arg(++serial));
     }
+    if (m_scopeStatePath.isEmpty())
+        m_scopeStatePath = m_statePath;
 }
 
 TBenchWindow::~TBenchWindow()
@@ -31,6 +34,8 @@ TBenchWindow::~TBenchWindow()
 bool TBenchWindow::Start(const QStringList &options)
 {
     Stop();
+    // The driver stand-in finds the simulator's pulses through this file.
+    qputenv("VK_SIM_STATE", m_scopeStatePath.toLocal8Bit());
     m_sim = std::make_unique<SimProcess>(QStringList{"--verbose"} + options, m_statePath);
     if (m_sim->port().isEmpty())
         return false;

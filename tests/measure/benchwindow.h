@@ -16,8 +16,10 @@ class TFoVK431;
 class TBenchWindow {
 public:
     // statePath: the simulator's state file (VK_SIM_STATE); empty for a
-    // file of its own in the temporary folder.
-    explicit TBenchWindow(const QString &statePath = {});
+    // file of its own in the temporary folder. scopeStatePath: where the
+    // driver stand-in looks for the pulses, the same file unless given (a
+    // file the simulator never writes makes an oscilloscope that sees nothing).
+    explicit TBenchWindow(const QString &statePath = {}, const QString &scopeStatePath = {});
     ~TBenchWindow();
 
     // Starts the simulator with the options, writes the port, the driver and
@@ -43,6 +45,7 @@ public:
 
 private:
     QString m_statePath;
+    QString m_scopeStatePath;
     QString m_log;
     std::unique_ptr<SimProcess> m_sim;
     std::unique_ptr<TFoVK431> m_window;

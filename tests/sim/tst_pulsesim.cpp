@@ -23,6 +23,7 @@ private slots:
     void repliesInPieces();
     void mute();
     void errorInsteadOfValueReply();
+    void silentOrFailingLater();
     void strayFramesAndLineEnds();
     void closesAfterCommands();
     void linkAndCleanUpOnTerm();
@@ -174,6 +175,24 @@ void TestPulseSim::errorInsteadOfValueReply()
     QVERIFY(OpenLikeProgram(port, sim.port()));
     port.write("G;G;");
     QCOMPARE(ReadFrames(port, 2), QByteArray("E7#Ga100,100,100,1500,0#"));
+}
+
+// A set that goes silent, or refuses a query, in the middle of a series:
+// the commands before that are answered as usual.
+void TestPulseSim::silentOrFailingLater()
+{
+    {
+        SimProcess sim({"--mute-after", "2"}, statePath("muteafter.pulse"));
+        QSerialPort port;
+        QVERIFY(OpenLikeProgram(port, sim.port()));
+        port.write("G;G;G;S;G;");
+        QCOMPARE(ReadFrames(port, 2) + ReadFor(port, 300), QByteArray("Ga100,100,100,1500,0#Ga100,100,100,1500,0#"));
+    }
+    SimProcess sim({"--error", "4", "--error-after", "2"}, statePath("errorafter.pulse"));
+    QSerialPort port;
+    QVERIFY(OpenLikeProgram(port, sim.port()));
+    port.write("G;P200,100,100,1500;G;G;");
+    QCOMPARE(ReadFrames(port, 3), QByteArray("Ga100,100,100,1500,0#E4#Ga200,100,100,1500,0#"));
 }
 
 void TestPulseSim::strayFramesAndLineEnds()

@@ -1,0 +1,315 @@
+// Device faults on the real main window against the simulated bench: the
+// pulse test set unplugged, going silent or refusing a query in the middle of
+// a series, a reply that switches the operating mode, an oscilloscope that
+// never reports data, and an oscilloscope driver that is missing or reports
+// no instrument. In every case the window keeps working, says what happened,
+// keeps what it has measured, and Space stops what still runs.
+
+#include "benchwindow.h"
+#include "measuretest.h"
+#include "testsupport.h"
+
+#include "chartseries.h"
+#include "tfovk431.h"
+#include "vk431ranges.h"
+#include "vk431state.h"
+#include "vkportsettings.h"
+
+#include "znlib_msg.h"
+#include "znlib_progsettings.h"
+#include "znlib_settings.h"
+#include "znlib_translator.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// The characteristic values measured so far, to show that nothing of them goes.
+struct TPoints {
+    QList<double> x, y;
+    bool operator==(const TPoints &) const = default;
+};
+
+TPoints PointsOf(const TChartSeries *series)
+{
+    TPoints p;
+    for (qsizetype i = 0; i < series->Count(); ++i) {
+        p.x << series->XValues()[i];
+        p.y << series->YValues()[i];
+    }
+    return p;
+}
+
+} // namespace
+
+class TstFaults : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestAppFolder> folder;
+    std::unique_ptr<TBenchWindow> bench;
+    QStringList debugLines;
+    QStringList messages; // every text the message window showed, in order
+    QTimer heartbeat;
+    int beatsInsideShot = 0; // the event loop ran while a shot waited for its reply
+    QTemporaryDir links;
+
+    TFoVK431 *window() const { return bench->window(); }
+
+    void StartBench(const QStringList &options = {})
+    {
+        IniWriteFloat("Betriebsart", "Gatespannung", 2, 15);
+        QVERIFY(bench->Start(options));
+        Watch();
+    }
+    void Watch()
+    {
+        connect(&window()->State, &TVK431State::debugLine, this, [this](const QString &line) { debugLines << line; });
+        debugLines.clear();
+        messages.clear();
+        beatsInsideShot = 0;
+    }
+    void SetOutputSeries(double start, double increment, double maximum)
+    {
+        TVK431State &s = window()->State;
+        bench->SetMode(1);
+        QCOMPARE(window()->GetBetriebsart(), 1);
+        s.EditStartwert_A.SetValue(start);
+        s.EditIncwert_A.SetValue(increment);
+        s.EditMaxStrom_A.SetValue(maximum);
+        window()->Autoinc_A->setChecked(true);
+    }
+    // What the user presses to start and stop.
+    void PressSpace() { QTest::keyClick(window(), Qt::Key_Space); }
+    // Nothing more reaches the simulator for a while.
+    void VerifyQuiet(int ms)
+    {
+        const QStringList before = bench->SimCommands();
+        QTest::qWait(ms);
+        QCOMPARE(bench->SimCommands(), before);
+    }
+    int Points() const { return int(window()->SerieKennwerte->Count()); }
+
+private slots:
+    void initTestCase()
+    {
+        QuietRaiseWarnings();
+        qputenv("VK_SIM_STATE", QDir::temp()
+                                    .filePath(QStringLiteral("vk-tst-faults-%1.pulse")
+                                                  .arg(QCoreApplication::applicationPid()))
+                                    .toLocal8Bit());
+        // One application folder for all cases: the first window writes every
+        // missing key, which takes a while.
+        folder = std::make_unique<TestAppFolder>();
+        heartbeat.setInterval(20);
+        connect(&heartbeat, &QTimer::timeout, this, [this] {
+            if (bench && window() && window()->State.ShotInProgress)
+                ++beatsInsideShot;
+            const QString text = MessageShown();
+            if (!text.isEmpty() && (messages.isEmpty() || messages.last() != text))
+                messages << text;
+        });
+    }
+    void cleanupTestCase() { folder.reset(); }
+    void init()
+    {
+        InitMessageWindow();
+        Fehlermeldezeit = 60000; // messages stay until the test has read them
+        ResetMeasurementTables();
+        ComPortSettings = TComPortSettings();
+        DebugModus = true;
+        qunsetenv("VK_HS4_INIT_STATUS");
+        bench = std::make_unique<TBenchWindow>(QString::fromLocal8Bit(qgetenv("VK_SIM_STATE")));
+        heartbeat.start();
+    }
+    void cleanup()
+    {
+        heartbeat.stop();
+        bench.reset();
+        delete FoMsg;
+        qunsetenv("VK_HS4_INIT_STATUS");
+    }
+
+    // The set goes away, goes silent, or refuses the query after the first
+    // shot of a series: the shot waits with the window working, the series
+    // ends with a message, and the first shot's point stays.
+    void setFailsMidSeries_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("errorDigit"); // the set's error text shown first, or -1
+        QTest::addColumn<bool>("portCloses");
+        // P, G, S of the first shot, then the next step's P.
+        QTest::newRow("unplugged") << QStringList{"--close-after", "4"} << -1 << true;
+        QTest::newRow("silent") << QStringList{"--mute-after", "4"} << -1 << false;
+        QTest::newRow("error reply") << QStringList{"--error", "3", "--error-after", "4"} << 3 << false;
+    }
+    void setFailsMidSeries()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, errorDigit);
+        QFETCH(bool, portCloses);
+        StartBench(options);
+        SetOutputSeries(10, 10, 50);
+        PressSpace();
+        // The next shot's wait runs inside this wait, so the first shot's
+        // values are taken when the second shot has been given up.
+        const QString noAnswer = TranslateText(QStringLiteral("keine Antwort vom Prüfgerät"));
+        QTRY_VERIFY_WITH_TIMEOUT(messages.contains(noAnswer), TVkPort::ReplyTimeoutMs + 5000);
+        QCOMPARE(Points(), 1);
+        const TPoints measured = PointsOf(window()->SerieKennwerte);
+        const qsizetype shotPoints = window()->State.CurrentShot.Count; // the shot curve is off in series mode
+        QVERIFY(shotPoints > 0);
+        QVERIFY(beatsInsideShot > 10); // the window went on while the shot waited
+        QVERIFY(!window()->State.ShotInProgress);
+        QVERIFY(!window()->State.SeriesRunning);
+        QCOMPARE(window()->Port.vkport.isOpen(), !portCloses);
+        QStringList expected;
+        if (errorDigit >= 0)
+            expected << Fehlertexte[errorDigit];
+        expected << noAnswer;
+        QCOMPARE(messages, expected);
+        if (portCloses)
+            QVERIFY(debugLines.contains("Close " + bench->sim()->port()));
+        QCOMPARE(Count("S;"), 1);
+        QCOMPARE(PointsOf(window()->SerieKennwerte), measured);
+        QCOMPARE(window()->State.CurrentShot.Count, shotPoints);
+        QVERIFY(window()->isVisible());
+        VerifyQuiet(200);
+    }
+
+    // Plugged in again (the same port name comes back), the next shot goes
+    // out on a port opened anew, without restarting the program.
+    void setPluggedInAgain()
+    {
+        const QString link = links.filePath("ttyVK");
+        StartBench({"--close-after", "1", "--link", link});
+        bench->SetMode(0);
+        TVK431State &s = window()->State;
+        s.LoadingValues = true; // no "P" of its own from the change
+        s.editlaststrom.SetValue(50);
+        s.LoadingValues = false;
+        PressSpace(); // "P" closes the port
+        QTRY_VERIFY_WITH_TIMEOUT(!window()->Port.vkport.isOpen(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.ShotInProgress, TVkPort::ReplyTimeoutMs + 2000);
+        QCOMPARE(Points(), 0);
+
+        SimProcess again({"--verbose", "--link", link}, QString::fromLocal8Bit(qgetenv("VK_SIM_STATE")));
+        QCOMPARE(again.port(), link);
+        if (FoMsg)
+            FoMsg->hide();
+        PressSpace();
+        QTRY_COMPARE_WITH_TIMEOUT(Points(), 1, 5000);
+        QVERIFY(qAbs(window()->SerieKennwerte->YValues()[0] - 50) < 1);
+    }
+
+    // The set refuses the series' next current and reports the one it kept:
+    // its error is shown, the picker goes to manual, and Space ends the
+    // series without a pulse; the points stay.
+    void modeSwitchedBySetStoppedBySpace()
+    {
+        StartBench();
+        SetOutputSeries(790, 20, 1000);
+        PressSpace();
+        QVERIFY(window()->State.SeriesRunning);
+        QTRY_VERIFY_WITH_TIMEOUT(window()->GetBetriebsart() == 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(Points(), 2, 5000);
+        QTRY_COMPARE(window()->State.CurrentScopeState, ScopeState::Aktiv);
+        QVERIFY(messages.contains(Fehlertexte[2])); // 810 A is beyond the set's maximum
+        const TPoints measured = PointsOf(window()->SerieKennwerte);
+        VerifyQuiet(200);
+        QVERIFY(window()->State.SeriesRunning);
+        PressSpace();
+        QVERIFY(!window()->State.SeriesRunning);
+        VerifyQuiet(300);
+        QCOMPARE(Count("S;"), 2);
+        QCOMPARE(PointsOf(window()->SerieKennwerte), measured);
+    }
+
+    // The oscilloscope never sees the pulse: the series waits, the window
+    // and the LED go on, Space ends the series.
+    void scopeWithoutDataStoppedBySpace()
+    {
+        const QString elsewhere = QString::fromLocal8Bit(qgetenv("VK_SIM_STATE")) + ".elsewhere";
+        bench = std::make_unique<TBenchWindow>(QString(), elsewhere);
+        StartBench();
+        SetOutputSeries(10, 10, 50);
+        PressSpace();
+        QTRY_COMPARE(Count("S;"), 1);
+        int ledChanges = 0;
+        connect(&window()->State, &TVK431State::statusLedChanged, this, [&ledChanges] { ++ledChanges; });
+        VerifyQuiet(400);
+        QVERIFY(ledChanges > 3); // the poll goes on
+        QCOMPARE(window()->State.CurrentScopeState, ScopeState::Aktiv);
+        QVERIFY(window()->State.SeriesRunning);
+        PressSpace();
+        QVERIFY(!window()->State.SeriesRunning);
+        VerifyQuiet(300);
+        QCOMPARE(Points(), 0);
+        QCOMPARE(MessageShown(), QString()); // stopped by the user: no notice
+    }
+
+    // Without an instrument the program runs as a remote control of the set:
+    // the message says why, the LED reads Offline, a manual shot fires the
+    // pulse and leaves the chart as it was, and a series waits until Space.
+    void driverFaults_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("library missing") << "/nonexistent/libnohs4.so" << QByteArray()
+                                         << "/nonexistent/libnohs4.so nicht gefunden";
+        QTest::newRow("status 1") << VK_HS4_PATH << QByteArray("1") << "HS4 nicht gefunden";
+        QTest::newRow("status 2") << VK_HS4_PATH << QByteArray("2") << "";
+    }
+    void driverFaults()
+    {
+        QFETCH(QString, library);
+        QFETCH(QByteArray, status);
+        QFETCH(QString, message);
+        if (!status.isEmpty())
+            qputenv("VK_HS4_INIT_STATUS", status);
+        SimProcess sim({"--verbose"}, QString::fromLocal8Bit(qgetenv("VK_SIM_STATE")));
+        IniWriteString("COMPort", "Port", sim.port());
+        IniWriteString("Programm", "Handyscope_dll", library);
+        IniWriteInteger("Betriebsart", "Timerdelay", 20);
+        TFoVK431 w;
+        connect(&w.State, &TVK431State::debugLine, this, [this](const QString &line) { debugLines << line; });
+        w.show();
+        w.StartuptimerTimer();
+        QTRY_VERIFY(w.State.StatusLed.Caption == "  Offline ");
+        QCOMPARE(MessageShown(), message);
+        QVERIFY(debugLines.contains("ADC failed"));
+        const QString shown = MessageShown();
+
+        debugLines.clear();
+        w.EditBetriebsart->setCurrentIndex(0);
+        QTest::keyClick(&w, Qt::Key_Space);
+        QTRY_VERIFY(!w.State.ShotInProgress);
+        QTest::qWait(200);
+        QCOMPARE(debugLines.filter(QRegularExpression("^-> [GS];")), (QStringList{"-> G;", "-> S;"}));
+        QVERIFY(debugLines.contains("ADC failed"));
+        QCOMPARE(w.SerieKennwerte->Count(), 0);
+        QCOMPARE(w.State.StatusLed.Caption, "  Offline ");
+        QCOMPARE(MessageShown(), shown); // persistent, and nothing else came up
+
+        w.EditBetriebsart->setCurrentIndex(1);
+        QTest::keyClick(&w, Qt::Key_Space);
+        QVERIFY(w.State.SeriesRunning);
+        QTRY_VERIFY(debugLines.count("-> S;") == 2);
+        QTest::qWait(300);
+        QCOMPARE(debugLines.count("-> S;"), 2); // the series waits for data that never come
+        QVERIFY(w.State.SeriesRunning);
+        QTest::keyClick(&w, Qt::Key_Space);
+        QVERIFY(!w.State.SeriesRunning);
+    }
+
+private:
+    int Count(const QString &command) { return bench->Count(command); }
+};
+
+QTEST_MAIN(TstFaults)
+#include "tst_faults.moc"
