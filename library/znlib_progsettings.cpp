@@ -8,7 +8,6 @@
 #include "znlib_vars.h"
 
 #include <QGuiApplication>
-#include <QLocale>
 #include <QScreen>
 
 bool DebugModus = false;
@@ -81,7 +80,7 @@ void LoadEarlySettings()
     Screen_Height_Max = IniReadInteger(Programm, QStringLiteral("Screen_Height_Max"), area.height());
     Screen_Width_Max = IniReadInteger(Programm, QStringLiteral("Screen_Width_Max"), area.width());
     DecimalChar = AnsiChar(IniReadInteger(Programm, QStringLiteral("CSV_Kommazeichen_Wert"), AnsiCode(DecimalChar)));
-    CsvSeparator = AnsiChar(IniReadInteger(Programm, QStringLiteral("CSV_Trennzeichen_Wert"), AnsiCode(LocaleListSeparator())));
+    CsvSeparator = AnsiChar(IniReadInteger(Programm, QStringLiteral("CSV_Trennzeichen_Wert"), AnsiCode(ListSeparatorFor(DecimalChar))));
     CsvExtension = u'.' + IniReadString(Programm, QStringLiteral("CSV_Dateierweiterung"), QStringLiteral("csv"));
     MyDatetimeFormat = IniReadString(Programm, QStringLiteral("MyDatetimeFormat"), MyDatetimeFormat);
     Testmodus = IniReadBool(Programm, QStringLiteral("Testmodus"), false);
@@ -117,9 +116,9 @@ void LoadWord(QString &word, const QString &key)
 
 } // namespace
 
-QChar LocaleListSeparator()
+QChar ListSeparatorFor(QChar decimalChar)
 {
-    return QLocale::system().decimalPoint() == QStringLiteral(",") ? QChar(u';') : QChar(u',');
+    return decimalChar == u',' ? QChar(u';') : QChar(u',');
 }
 
 void LoadProgramSettings()

@@ -22,6 +22,9 @@ extern int HintHidePause;
 
 void LoadProgramSettings();
 
-// The list separator of the system's locale: ";" where the decimal separator
-// is the comma (as Windows sets it), "," otherwise.
-QChar LocaleListSeparator();
+// The list separator that goes with a decimal character: ";" with the comma
+// (as a locale with the decimal comma sets it), "," otherwise. The program's
+// numbers use its own decimal character, not the system's, so the CSV
+// separator follows that one; the system's would give "0,668,10,003" on a
+// machine whose locale uses the decimal point.
+QChar ListSeparatorFor(QChar decimalChar);

@@ -101,7 +101,7 @@ void TstProgSettings::firstStart()
              (QStringList{"DebugModus=false", "Default_NKStellen=4", "Fullscreen=true",
                           "Screen_Height_Max=" + QString::number(area.height()),
                           "Screen_Width_Max=" + QString::number(area.width()), "CSV_Kommazeichen_Wert=44",
-                          "CSV_Trennzeichen_Wert=" + QString::number(AnsiCode(LocaleListSeparator())),
+                          "CSV_Trennzeichen_Wert=59",
                           "CSV_Dateierweiterung=csv", "MyDatetimeFormat=DD.MM.YYYY hh:mm:ss", "Testmodus=false",
                           "UseExterneProgramme=false", "KundenProgrammHeader=_", "Projekt=_", "Hintdauer=5000",
                           "Localized_Boolean=true"}));
@@ -113,7 +113,7 @@ void TstProgSettings::firstStart()
     QCOMPARE(sections, (QStringList{"[PATH]", "[PROGRAMM]", "[STRING_CONSTANTS]"}));
 
     QCOMPARE(DecimalChar, QChar(u','));
-    QCOMPARE(CsvSeparator, LocaleListSeparator());
+    QCOMPARE(CsvSeparator, QChar(u';'));
     QCOMPARE(CsvExtension, QStringLiteral(".csv"));
     QVERIFY(Localized_Boolean);
     QCOMPARE(BoolToText(true), QStringLiteral("ja"));
@@ -154,6 +154,8 @@ void TstProgSettings::settingsTakeEffect_data()
     QTest::newRow("list separator tab") << QByteArray("CSV_Trennzeichen_Wert=9") << "CsvSeparator" << "\t";
     QTest::newRow("extension txt") << QByteArray("CSV_Dateierweiterung=txt") << "CsvExtension" << ".txt";
     QTest::newRow("decimal point") << QByteArray("CSV_Kommazeichen_Wert=46") << "DecimalChar" << ".";
+    QTest::newRow("decimal point brings the comma separator")
+        << QByteArray("CSV_Kommazeichen_Wert=46") << "CsvSeparator" << ",";
     QTest::newRow("decimal code low 8 bits") << QByteArray("CSV_Kommazeichen_Wert=302") << "DecimalChar" << ".";
     QTest::newRow("header _") << QByteArray("KundenProgrammHeader=_") << "KundenInfo" << "";
     QTest::newRow("header text") << QByteArray("KundenProgrammHeader=Kunde X") << "KundenInfo" << "Kunde X";
