@@ -8,7 +8,6 @@
 #include "chartseries.h"
 #include "spinedit.h"
 #include "statusled.h"
-#include "tfoscopesetup.h"
 #include "uhs4dll.h"
 #include "vk431ranges.h"
 #include "vk431scope.h"
@@ -31,8 +30,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QPainter>
-#include <QPixmap>
 #include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
@@ -45,22 +42,6 @@ namespace {
 QColor ToQColor(int color)
 {
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-int FromQColor(const QColor &color)
-{
-    return color.red() | (color.green() << 8) | (color.blue() << 16);
-}
-
-// The colour box of an entry of the curve list.
-QIcon Swatch(const QColor &color)
-{
-    QPixmap box(12, 12);
-    box.fill(color);
-    QPainter frame(&box);
-    frame.setPen(Qt::black);
-    frame.drawRect(0, 0, 11, 11);
-    return QIcon(box);
 }
 
 // The spin step of a current edit follows its value.
@@ -179,15 +160,7 @@ void TFoVK431::FormCreate()
     s.CurrentTrace = 0;
     s.TracesWithData.clear();
 
-    {
-        const QSignalBlocker quiet(ChartListBox1);
-        for (int i = 1; i < XYChart->SeriesCount(); ++i) {
-            auto *entry = new QListWidgetItem(XYChart->Series(i)->Title(), ChartListBox1);
-            entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
-            entry->setCheckState(XYChart->Series(i)->Active() ? Qt::Checked : Qt::Unchecked);
-            entry->setIcon(Swatch(XYChart->Series(i)->SeriesColor()));
-        }
-    }
+    FillChartList();
 
     EditKennlinienNr->setValue(1);
     EditKennlinientitle->setText(Series[0]->Title());
@@ -294,35 +267,6 @@ void TFoVK431::ExitBtnClick()
 void TFoVK431::SetupBtnClick()
 {
     RunScopeSetup();
-}
-
-void TFoVK431::RunScopeSetup()
-{
-    TVK431State &s = State;
-    s.Farbescope = FromQColor(XYChart->BackWallColor());
-    s.FarbeWall = FromQColor(XYChart->Color());
-    ExecuteScopeSetup();
-    ApplyScales();
-    const QString betriebsart = QStringLiteral("Betriebsart");
-    IniWriteInteger(betriebsart, QStringLiteral("TriggerOffset"), TriggerOffset);
-    IniWriteInteger(betriebsart, QStringLiteral("Samplerate_Hz"), int(Samplerate_Hz));
-    IniWriteInteger(betriebsart, QStringLiteral("SampleTime_ns"), int(SampleTime_ns));
-    IniWriteInteger(betriebsart, QStringLiteral("Oversampling"), Oversampling);
-    const QString chart = QStringLiteral("Charteinstellungen");
-    IniWriteInteger(chart, QStringLiteral("Farbeansteigend"), s.Farbeansteigend);
-    IniWriteInteger(chart, QStringLiteral("Farbeabfallend"), s.Farbeabfallend);
-    IniWriteInteger(chart, QStringLiteral("FarbeVSkala"), s.FarbeVSkala);
-    IniWriteInteger(chart, QStringLiteral("FarbeVgSkala"), s.FarbeVgSkala);
-    IniWriteInteger(chart, QStringLiteral("FarbeASkala"), s.FarbeASkala);
-    IniWriteInteger(chart, QStringLiteral("FarbeWall"), s.FarbeWall);
-    IniWriteInteger(chart, QStringLiteral("Farbescope"), s.Farbescope);
-    IniWriteInteger(chart, QStringLiteral("FarbeCursor"), s.FarbeCursor);
-    IniWriteBool(chart, QStringLiteral("Schussanzeige_manuell"), s.Schussanzeige_manuell);
-    IniWriteBool(chart, QStringLiteral("Schussanzeige_oc"), s.Schussanzeige_oc);
-    IniWriteBool(chart, QStringLiteral("Schussanzeige_tc"), s.Schussanzeige_tc);
-    if (s.ShotShown)
-        ShowShot(s.CurrentShot);
-    SelectRangesAndArm(s);
 }
 
 void TFoVK431::EditBetriebsartChange()

@@ -34,6 +34,7 @@ class QSpinBox;
 class QToolButton;
 class TChart;
 class TChartSeries;
+class TChartAxis;
 class TChartCursorTool;
 class TChartNearestTool;
 class TCurrencyEdit;
@@ -252,6 +253,43 @@ public:
     bool SaveAllCurveImages();
     void SaveallBtnClick();
     void testpfadButtonClick();
+    // The single-curve writers of an immediate save: curve n in family mode,
+    // else the characteristic values; false after a file error (shown).
+    bool SaveCurveCsv(int n);
+    bool SaveCurveImage(int n);
+    // An empty test name becomes today's date (YYYYMMDD).
+    void SetDefaultTestName();
+    // The folder of the result files: the data folder and the test name.
+    QString CurrentResultFolder() const;
+    void Speichern1Click();
+    void KLScharChange();
+    void EditKennlinienNrChange();
+    void EditKennlinientitleChange();
+    void ChartListBox1Click();
+    void ChartListBox1OtherItemsChange();
+    // A double click on an entry's colour box: the colour picker.
+    void ChartListBox1ColorBoxDoubleClick(int entry);
+    void DatenloeschenClick();
+    void NeueMessreiheClick();
+    void testpfadChange();
+    // Fills the list with the series from SerieKennwerte on (creation).
+    void FillChartList();
+    // Redraws the list, which shows the series' visibility and colours.
+    void RepaintChartList();
+    // The selected entry of the list, -1 while none is.
+    int SelectedChartEntry() const;
+    // The curves a writer takes: all that hold data or curve n in family
+    // mode, else 0, the characteristic values.
+    QList<int> CurvesToWrite(bool all, int n) const;
+    // The base name of curve n's files (0: the characteristic values).
+    QString ResultBaseName(int n) const;
+    // The writers of the curves' CSV files and of their pictures, each with
+    // only its curve shown (the visibility is restored afterwards).
+    bool SaveCsvFiles(const QList<int> &curves);
+    bool SaveImages(const QList<int> &curves);
+    // Curves shown exactly when they hold data, the characteristic values
+    // shown, the shot as its check box says.
+    void RestoreSeriesVisibility();
     // --- end curve family and result files (FAMILY) ---
 
     // --- printing (PRINT) ---
@@ -263,7 +301,21 @@ public:
 
     // --- keyboard commands and axis dialog (KEYS) ---
     // Implemented in tfovk431_keys.cpp; WireKeys is called from WireEvents.
+    // It makes the window preview every key pressed in any of its controls:
+    // FormKeyDown sees the key first and sets Key to 0 for a key that it
+    // swallows; any other key goes on to the focused control.
     void WireKeys();
+    void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift);
+    // The voltage range picker drops a blank, on key down and on key press.
+    void MessbereichVKeyDown(int &Key);
+    void MessbereichVKeyPress(QChar &Key);
+    // A click on the left axis scales by hand from the current axis, one on
+    // the bottom axis from the voltage axis; pos is in chart coordinates.
+    void xychartClickAxis(TChartAxis *Axis, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, const QPoint &pos);
+    // The axis dialog for the axis 'I' or 'U', placed by the mouse position
+    // on the screen.
+    void AxisSetupDialog(QChar Axis, const QPoint &MouseScreenPos);
+    void Kennlinie1Click();
     // --- end keyboard commands and axis dialog (KEYS) ---
 
 protected:

@@ -326,20 +326,10 @@ void TFoVK431::BindControls()
         loeschenbeimstartChange();
     });
     connect(Autoinc_A, &QCheckBox::toggled, this, [this](bool on) { State.Autoinc_A = on; });
-    connect(KLSchar, &QCheckBox::toggled, this, [this](bool on) {
-        State.KLSchar = on;
-        EditKennlinienNr->setVisible(on);
-        Speichern1->setEnabled(on);
-    });
+    connect(KLSchar, &QCheckBox::toggled, this, [this](bool on) { State.KLSchar = on; });
     connect(usecursor, &QCheckBox::toggled, this, [this](bool on) { State.usecursor = on; });
-    connect(testpfad, &QLineEdit::textChanged, this, [this](const QString &text) {
-        State.testpfad = text;
-        Pfadanzeige->setText(State.testpfad + u'\\' + State.editTestname);
-    });
-    connect(editTestname, &QLineEdit::textChanged, this, [this](const QString &text) {
-        State.editTestname = text;
-        Pfadanzeige->setText(State.testpfad + u'\\' + State.editTestname);
-    });
+    connect(testpfad, &QLineEdit::textChanged, this, [this](const QString &text) { State.testpfad = text; });
+    connect(editTestname, &QLineEdit::textChanged, this, [this](const QString &text) { State.editTestname = text; });
     connect(ChartListBox1, &QListWidget::itemChanged, this, [this](QListWidgetItem *entry) {
         const int series = ChartListBox1->row(entry) + 1;
         if (XYChart && series < XYChart->SeriesCount())
@@ -356,12 +346,11 @@ void TFoVK431::ShowStateInControls()
     loeschenbeimstart->setChecked(s.loeschenbeimstart);
     Autoinc_A->setChecked(s.Autoinc_A);
     KLSchar->setChecked(s.KLSchar);
-    EditKennlinienNr->setVisible(s.KLSchar);
-    Speichern1->setEnabled(s.KLSchar);
+    KLScharChange();
     usecursor->setChecked(s.usecursor);
     testpfad->setText(s.testpfad);
     editTestname->setText(s.editTestname);
-    Pfadanzeige->setText(s.testpfad + u'\\' + s.editTestname);
+    testpfadChange();
 }
 
 void TFoVK431::PlacePausenpanel()
