@@ -112,8 +112,17 @@ qsizetype TChartSeries::AddXY(double x, double y)
 
 void TChartSeries::Clear()
 {
-    m_x.clear();
-    m_y.clear();
+    // Arrays shared with a shot record are let go: clearing them would first
+    // copy their whole capacity. Arrays of the series' own keep theirs for
+    // the next points.
+    if (m_x.isDetached())
+        m_x.clear();
+    else
+        m_x = TChartValues();
+    if (m_y.isDetached())
+        m_y.clear();
+    else
+        m_y = TChartValues();
     m_count = 0;
     m_colorBreaks.clear();
     DataChanged();

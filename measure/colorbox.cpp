@@ -72,17 +72,17 @@ QList<TNamedColor> MakeColors()
     return colors;
 }
 
-QIcon Swatch(const QColor &color)
+} // namespace
+
+QIcon ColorSwatch(const QColor &color, QSize size)
 {
-    QPixmap box(16, 12);
+    QPixmap box(size);
     box.fill(color);
     QPainter frame(&box);
     frame.setPen(Qt::black);
-    frame.drawRect(0, 0, 15, 11);
+    frame.drawRect(0, 0, size.width() - 1, size.height() - 1);
     return QIcon(box);
 }
-
-} // namespace
 
 const QList<TNamedColor> &ColorBoxColors()
 {
@@ -135,5 +135,5 @@ void TColorBox::SetSelected(int value)
 
 void TColorBox::AddEntry(const QString &name, int value)
 {
-    addItem(Swatch(SystemColorToQColor(value)), name, value);
+    addItem(ColorSwatch(SystemColorToQColor(value), QSize(16, 12)), name, value);
 }

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QComboBox>
+#include <QIcon>
 #include <QList>
 #include <QString>
 
@@ -23,6 +24,8 @@ bool IsSystemColor(int value);
 // The colour a system colour value stands for on this desktop; a plain value
 // passes as it is.
 QColor SystemColorToQColor(int value);
+// A swatch of the colour in a thin black frame, as the colour lists show it.
+QIcon ColorSwatch(const QColor &color, QSize size);
 
 class TColorBox : public QComboBox {
     Q_OBJECT

@@ -1,28 +1,13 @@
 #include "curvelistentry.h"
 
 #include "chartseries.h"
+#include "colorbox.h"
 
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPixmap>
 #include <QStyle>
 #include <QStyleOptionViewItem>
-
-namespace {
-
-QIcon ColorBox(const QColor &color)
-{
-    QPixmap box(12, 12);
-    box.fill(color);
-    QPainter frame(&box);
-    frame.setPen(Qt::black);
-    frame.drawRect(0, 0, 11, 11);
-    return QIcon(box);
-}
-
-} // namespace
 
 TCurveListEntry::TCurveListEntry(TChartSeries *series, QListWidget *list)
     : QListWidgetItem(series ? series->Title() : QString(), list, QListWidgetItem::UserType), m_series(series)
@@ -36,7 +21,7 @@ QVariant TCurveListEntry::data(int role) const
         if (role == Qt::CheckStateRole)
             return m_series->Active() ? Qt::Checked : Qt::Unchecked;
         if (role == Qt::DecorationRole)
-            return ColorBox(m_series->SeriesColor());
+            return ColorSwatch(m_series->SeriesColor(), QSize(12, 12));
     }
     return QListWidgetItem::data(role);
 }

@@ -1,5 +1,6 @@
 #include "tfoaxissetup.h"
 
+#include "okcancelbuttons.h"
 #include "qvpolyglotmanager.h"
 #include "znlib_translator.h"
 
@@ -65,13 +66,7 @@ TFoAxisSetup::TFoAxisSetup(QWidget *parent)
     EditUMax = NumberEdit(this, "EditUMax", 2, volts);
     EditUTicks = NumberEdit(this, "EditUTicks", 2, volts);
     EditUmin = NumberEdit(this, "EditUmin", 2, volts);
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Abbrechen"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    CreateOkCancelButtons(this, BitBtn1, BitBtn2);
 
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(6, 6, 6, 6);

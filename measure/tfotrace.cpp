@@ -1,5 +1,6 @@
 #include "tfotrace.h"
 
+#include "okcancelbuttons.h"
 #include "qvpolyglotmanager.h"
 #include "znlib_translator.h"
 
@@ -32,13 +33,7 @@ TFoTrace::TFoTrace(QWidget *parent)
     edittracename->setObjectName(QStringLiteral("edittracename"));
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Abbrechen"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    CreateOkCancelButtons(this, BitBtn1, BitBtn2);
     connect(edittracenr, &QSpinBox::valueChanged, this, &TFoTrace::edittracenrChange);
 
     grid->addWidget(nrLabel, 0, 0);

@@ -206,6 +206,9 @@ public:
     double User_Umax = 0;
     double User_Umin = 0;
     double User_UTicks = 0;
+    // The user's scaling from the settings; a missing key takes the member's
+    // value and is written.
+    void ReadUserScaling();
     // --- end chart display (CHART) ---
 
     // --- sequencer (SEQ) ---

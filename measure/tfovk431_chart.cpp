@@ -52,16 +52,6 @@ TChartSeries *NewSeries(TChart *chart, TChartSeriesKind kind, const QString &nam
     return series;
 }
 
-// One axis of the raw-value chart takes the range, increment, title and
-// value format of one of the main chart.
-void CopyAxis(TChartAxis *to, const TChartAxis *from)
-{
-    to->SetTitle(from->Title());
-    to->SetMinMax(from->Minimum(), from->Maximum());
-    to->SetIncrement(from->Increment());
-    to->SetValueFormat(from->ValueFormat());
-}
-
 void SetReadout(TCurrencyEdit *edit, const ScaleRow &row)
 {
     if (!edit)
@@ -233,12 +223,7 @@ void TFoVK431::ApplyScales()
     TAxisSpan voltageSpan;
     TAxisSpan currentSpan;
     if (State.UserScaling) {
-        User_Imax = IniReadFloat(ChartSection, QStringLiteral("User_Imax"), User_Imax);
-        User_Imin = IniReadFloat(ChartSection, QStringLiteral("User_Imin"), User_Imin);
-        User_ITicks = IniReadFloat(ChartSection, QStringLiteral("User_ITicks"), User_ITicks);
-        User_Umax = IniReadFloat(ChartSection, QStringLiteral("User_Umax"), User_Umax);
-        User_Umin = IniReadFloat(ChartSection, QStringLiteral("User_Umin"), User_Umin);
-        User_UTicks = IniReadFloat(ChartSection, QStringLiteral("User_UTicks"), User_UTicks);
+        ReadUserScaling();
         voltageSpan = UserAxisSpan(User_Umin, User_Umax, User_UTicks);
         currentSpan = UserAxisSpan(User_Imin, User_Imax, User_ITicks);
     } else {
@@ -267,9 +252,19 @@ void TFoVK431::ApplyScales()
     SetReadout(StromKPunkt, currentRow);
 
     if (FoOriginal && FoOriginal->UrwertChart) {
-        CopyAxis(FoOriginal->UrwertChart->LeftAxis(), bottom);
-        CopyAxis(FoOriginal->UrwertChart->RightAxis(), left);
+        CopyAxisScale(FoOriginal->UrwertChart->LeftAxis(), bottom);
+        CopyAxisScale(FoOriginal->UrwertChart->RightAxis(), left);
     }
+}
+
+void TFoVK431::ReadUserScaling()
+{
+    User_Imax = IniReadFloat(ChartSection, QStringLiteral("User_Imax"), User_Imax);
+    User_Imin = IniReadFloat(ChartSection, QStringLiteral("User_Imin"), User_Imin);
+    User_ITicks = IniReadFloat(ChartSection, QStringLiteral("User_ITicks"), User_ITicks);
+    User_Umax = IniReadFloat(ChartSection, QStringLiteral("User_Umax"), User_Umax);
+    User_Umin = IniReadFloat(ChartSection, QStringLiteral("User_Umin"), User_Umin);
+    User_UTicks = IniReadFloat(ChartSection, QStringLiteral("User_UTicks"), User_UTicks);
 }
 
 void TFoVK431::SetUpTrackers()

@@ -238,12 +238,7 @@ void TFoVK431::AxisSetupDialog(QChar Axis, const QPoint &MouseScreenPos)
         User_Imin = 0;
     }
     // A stored value wins over the seed; a missing key takes it and is written.
-    User_Imax = IniReadFloat(ChartSection, QStringLiteral("User_Imax"), User_Imax);
-    User_Imin = IniReadFloat(ChartSection, QStringLiteral("User_Imin"), User_Imin);
-    User_ITicks = IniReadFloat(ChartSection, QStringLiteral("User_ITicks"), User_ITicks);
-    User_Umax = IniReadFloat(ChartSection, QStringLiteral("User_Umax"), User_Umax);
-    User_Umin = IniReadFloat(ChartSection, QStringLiteral("User_Umin"), User_Umin);
-    User_UTicks = IniReadFloat(ChartSection, QStringLiteral("User_UTicks"), User_UTicks);
+    ReadUserScaling();
 
     dialog->editimax->setValue(User_Imax);
     dialog->editIticks->setValue(User_ITicks);

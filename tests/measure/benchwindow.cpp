@@ -34,6 +34,7 @@ TBenchWindow::~TBenchWindow()
 bool TBenchWindow::Start(const QStringList &options)
 {
     Stop();
+    m_startCommands.clear();
     // The driver stand-in finds the simulator's pulses through this file.
     qputenv("VK_SIM_STATE", m_scopeStatePath.toLocal8Bit());
     m_sim = std::make_unique<SimProcess>(QStringList{"--verbose"} + options, m_statePath);
@@ -54,6 +55,7 @@ bool TBenchWindow::Start(const QStringList &options)
         return false;
     if (FoMsg)
         FoMsg->hide();
+    m_startCommands = SimCommands();
     ClearCommands();
     return true;
 }

@@ -34,6 +34,9 @@ public:
     TFoVK431 *window() const { return m_window.get(); }
     SimProcess *sim() const { return m_sim.get(); }
 
+    // The commands that had reached the simulator when the start-up sequence
+    // was through (the stored parameters or the query).
+    QStringList StartCommands() const { return m_startCommands; }
     // The commands that reached the simulator since the last ClearCommands.
     QStringList SimCommands();
     int Count(const QString &command);
@@ -47,6 +50,7 @@ private:
     QString m_statePath;
     QString m_scopeStatePath;
     QString m_log;
+    QStringList m_startCommands;
     std::unique_ptr<SimProcess> m_sim;
     std::unique_ptr<TFoVK431> m_window;
 };

@@ -5,6 +5,7 @@
 // the trace dialog, the questions and the error box.
 
 #include "benchwindow.h"
+#include "measurefixture.h"
 #include "testsupport.h"
 
 #include "chartseries.h"
@@ -54,16 +55,11 @@ public:
         CsvSeparator = u';';
         InitMessageWindow();
         if (onBench) {
-            // The oscilloscope's stand-in reads the pulses from the simulator's state file.
-            const QString statePath = QDir::temp().filePath(
-                QStringLiteral("vk-family-%1.pulse").arg(QCoreApplication::applicationPid()));
-            qputenv("VK_SIM_STATE", statePath.toLocal8Bit());
-            bench = std::make_unique<TBenchWindow>(statePath);
+            bench = std::make_unique<TBenchWindow>();
             started = bench->Start();
             m_window = bench->window();
         } else {
-            m_own = std::make_unique<TFoVK431>();
-            m_own->Startuptimer.SetEnabled(false);
+            m_own = NewWindowWithoutDevices();
             m_own->show();
             m_window = m_own.get();
             started = true;

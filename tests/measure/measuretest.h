@@ -3,8 +3,11 @@
 
 #include "znlib_msg.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QLabel>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // The offscreen platform cannot raise windows and says so at every message.
@@ -21,4 +24,15 @@ inline void QuietRaiseWarnings()
 inline QString MessageShown()
 {
     return FoMsg && FoMsg->isVisible() ? FoMsg->MsgLabel->text() : QString();
+}
+
+// Every file below the folder, relative to it, sorted.
+inline QStringList FilesBelow(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
 }

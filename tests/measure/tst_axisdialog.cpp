@@ -2,6 +2,7 @@
 // edges, a click on each axis of the main chart, the values it shows (from
 // the scale rows or from the settings) and what OK and Cancel leave behind.
 
+#include "measurefixture.h"
 #include "measuretest.h"
 #include "testsupport.h"
 
@@ -85,13 +86,7 @@ private slots:
     void initTestCase()
     {
         QuietRaiseWarnings();
-        TestAppFolder first;
-        ResetMeasurementTables();
-        {
-            TFoVK431 window;
-            window.Startuptimer.SetEnabled(false);
-        }
-        firstStartSettings = first.readFile(QStringLiteral("Config/ZARVENT.INI"));
+        firstStartSettings = FirstStartSettings();
         QVERIFY(!firstStartSettings.isEmpty());
         QVERIFY(!firstStartSettings.contains("User_"));
     }
@@ -103,8 +98,7 @@ private slots:
         FoAxisSetup = new TFoAxisSetup;
         if (QByteArray(QTest::currentTestFunction()) == "placement")
             return;
-        w = std::make_unique<TFoVK431>();
-        w->Startuptimer.SetEnabled(false);
+        w = NewWindowWithoutDevices();
         w->resize(1000, 700);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));

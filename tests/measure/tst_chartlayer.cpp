@@ -55,6 +55,7 @@ private slots:
     void visibilityAndLegend();
     void valueOrders_data();
     void valueOrders();
+    void clearSharedValues();
     void gridOverBackWall();
     void extraAxisAtItsDistance();
     void cursorFollowsMouse();
@@ -236,6 +237,30 @@ void TestChartLayer::valueOrders()
     const TChartValues shotX = {4, 3, 2}, shotY = {9, 8, 7};
     series->SetValues(shotX, shotY);
     QCOMPARE(series->YValues(), xAscending ? (TChartValues{7, 8, 9}) : shotY);
+}
+
+// Clearing lets go of arrays taken over from a shot instead of copying them
+// first; arrays the series filled itself keep their room.
+void TestChartLayer::clearSharedValues()
+{
+    TChart chart;
+    auto *series = new TChartSeries(&chart, TChartSeriesKind::FastLine);
+    series->SetXOrder(TValueOrder::None);
+    TChartValues x(100000, 1.0), y(100000, 2.0);
+    series->SetValues(x, y);
+    QCOMPARE(series->XValues().constData(), x.constData());
+    series->Clear();
+    QCOMPARE(series->Count(), qsizetype(0));
+    QCOMPARE(series->XValues().capacity(), qsizetype(0));
+    QCOMPARE(series->YValues().capacity(), qsizetype(0));
+    QVERIFY(x.isDetached());
+    QCOMPARE(x.size(), qsizetype(100000));
+
+    for (int i = 0; i < 100; ++i)
+        series->AddXY(i, i);
+    series->Clear();
+    QCOMPARE(series->Count(), qsizetype(0));
+    QVERIFY(series->XValues().capacity() >= 100);
 }
 
 // The back wall lies under the grid, the grid under the curves.

@@ -6,6 +6,7 @@
 // keeps what it has measured, and Space stops what still runs.
 
 #include "benchwindow.h"
+#include "measurefixture.h"
 #include "measuretest.h"
 #include "testsupport.h"
 
@@ -98,10 +99,7 @@ private slots:
     void initTestCase()
     {
         QuietRaiseWarnings();
-        qputenv("VK_SIM_STATE", QDir::temp()
-                                    .filePath(QStringLiteral("vk-tst-faults-%1.pulse")
-                                                  .arg(QCoreApplication::applicationPid()))
-                                    .toLocal8Bit());
+        UseOwnSimState(QStringLiteral("faults"));
         // One application folder for all cases: the first window writes every
         // missing key, which takes a while.
         folder = std::make_unique<TestAppFolder>();
@@ -117,13 +115,11 @@ private slots:
     void cleanupTestCase() { folder.reset(); }
     void init()
     {
-        InitMessageWindow();
+        ResetProgramGlobals();
         Fehlermeldezeit = 60000; // messages stay until the test has read them
-        ResetMeasurementTables();
-        ComPortSettings = TComPortSettings();
         DebugModus = true;
         qunsetenv("VK_HS4_INIT_STATUS");
-        bench = std::make_unique<TBenchWindow>(QString::fromLocal8Bit(qgetenv("VK_SIM_STATE")));
+        bench = std::make_unique<TBenchWindow>(SimStatePath());
         heartbeat.start();
     }
     void cleanup()
@@ -197,7 +193,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!s.ShotInProgress, TVkPort::ReplyTimeoutMs + 2000);
         QCOMPARE(Points(), 0);
 
-        SimProcess again({"--verbose", "--link", link}, QString::fromLocal8Bit(qgetenv("VK_SIM_STATE")));
+        SimProcess again({"--verbose", "--link", link}, SimStatePath());
         QCOMPARE(again.port(), link);
         if (FoMsg)
             FoMsg->hide();
@@ -233,7 +229,7 @@ private slots:
     // and the LED go on, Space ends the series.
     void scopeWithoutDataStoppedBySpace()
     {
-        const QString elsewhere = QString::fromLocal8Bit(qgetenv("VK_SIM_STATE")) + ".elsewhere";
+        const QString elsewhere = SimStatePath() + ".elsewhere";
         bench = std::make_unique<TBenchWindow>(QString(), elsewhere);
         StartBench();
         SetOutputSeries(10, 10, 50);
@@ -272,7 +268,7 @@ private slots:
         QFETCH(QString, message);
         if (!status.isEmpty())
             qputenv("VK_HS4_INIT_STATUS", status);
-        SimProcess sim({"--verbose"}, QString::fromLocal8Bit(qgetenv("VK_SIM_STATE")));
+        SimProcess sim({"--verbose"}, SimStatePath());
         IniWriteString("COMPort", "Port", sim.port());
         IniWriteString("Programm", "Handyscope_dll", library);
         IniWriteInteger("Betriebsart", "Timerdelay", 20);

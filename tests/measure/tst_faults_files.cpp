@@ -3,6 +3,7 @@
 // measures on, keeps what it has measured, and the files stay as they were.
 
 #include "benchwindow.h"
+#include "measurefixture.h"
 #include "measuretest.h"
 #include "testsupport.h"
 
@@ -61,20 +62,15 @@ private slots:
     void initTestCase()
     {
         QuietRaiseWarnings();
-        qputenv("VK_SIM_STATE", QDir::temp()
-                                    .filePath(QStringLiteral("vk-tst-faults-files-%1.pulse")
-                                                  .arg(QCoreApplication::applicationPid()))
-                                    .toLocal8Bit());
+        UseOwnSimState(QStringLiteral("faults-files"));
     }
     void init()
     {
         folder = std::make_unique<TestAppFolder>();
-        InitMessageWindow();
+        ResetProgramGlobals();
         Fehlermeldezeit = 60000;
-        ResetMeasurementTables();
-        ComPortSettings = TComPortSettings();
         DebugModus = true;
-        bench = std::make_unique<TBenchWindow>(QString::fromLocal8Bit(qgetenv("VK_SIM_STATE")));
+        bench = std::make_unique<TBenchWindow>(SimStatePath());
     }
     void cleanup()
     {

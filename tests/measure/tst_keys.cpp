@@ -5,6 +5,7 @@
 // stopping a series on the simulated bench.
 
 #include "benchwindow.h"
+#include "measurefixture.h"
 #include "measuretest.h"
 #include "testsupport.h"
 
@@ -115,17 +116,9 @@ private slots:
     void initTestCase()
     {
         QuietRaiseWarnings();
-        qputenv("VK_SIM_STATE",
-                QDir::temp().filePath(QStringLiteral("vk-tst-keys-%1.pulse").arg(QCoreApplication::applicationPid()))
-                    .toLocal8Bit());
-        // A first start writes every missing key; the cases start from its file.
-        TestAppFolder first;
-        ResetMeasurementTables();
-        {
-            TFoVK431 window;
-            window.Startuptimer.SetEnabled(false);
-        }
-        firstStartSettings = first.readFile(QStringLiteral("Config/ZARVENT.INI"));
+        UseOwnSimState(QStringLiteral("keys"));
+        // The cases start from the file a first start writes.
+        firstStartSettings = FirstStartSettings();
         QVERIFY(!firstStartSettings.isEmpty());
     }
     void init()
@@ -133,16 +126,13 @@ private slots:
         folder = std::make_unique<TestAppFolder>();
         folder->writeSettings(firstStartSettings);
         Datapath = folder->path() + QStringLiteral("/Data");
-        InitMessageWindow();
-        ResetMeasurementTables();
-        ComPortSettings = TComPortSettings();
+        ResetProgramGlobals();
         DebugModus = true;
         debugLines.clear();
         if (QByteArray(QTest::currentTestFunction()).startsWith("space"))
             return; // on the bench
-        w = std::make_unique<TFoVK431>();
         // No devices: the start-up sequence stays out of these cases.
-        w->Startuptimer.SetEnabled(false);
+        w = NewWindowWithoutDevices();
         Listen(w.get());
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
@@ -421,7 +411,7 @@ private slots:
     {
         QFETCH(QString, focus);
         QFETCH(bool, focusStays);
-        TBenchWindow bench(QString::fromLocal8Bit(qgetenv("VK_SIM_STATE"))); // the driver stand-in reads the same file
+        TBenchWindow bench(SimStatePath()); // the driver stand-in reads the same file
         QVERIFY(bench.Start());
         TFoVK431 *window = bench.window();
         Listen(window);

@@ -3,6 +3,7 @@
 // its question and the settings it writes, the refused close, the end on
 // SIGTERM, the mode pick list and the "Löschen beim Start" box.
 
+#include "measurefixture.h"
 #include "measuretest.h"
 #include "simprocess.h"
 #include "testsupport.h"
@@ -98,9 +99,7 @@ private slots:
         folder = std::make_unique<TestAppFolder>();
         Datapath = folder->path() + QStringLiteral("/Data");
         Produkinfo = QStringLiteral("VK431 (build 1 ZN)");
-        InitMessageWindow();
-        ResetMeasurementTables();
-        ComPortSettings = TComPortSettings();
+        ResetProgramGlobals();
         simLog.clear();
     }
     void cleanup()

@@ -2,6 +2,7 @@
 // way out of it), which series the page shows with its legend, the chart as
 // the screen shows it afterwards, and a printout on a PDF file.
 
+#include "measurefixture.h"
 #include "measuretest.h"
 #include "testsupport.h"
 
@@ -120,13 +121,7 @@ private slots:
     void initTestCase()
     {
         QuietRaiseWarnings();
-        TestAppFolder first;
-        ResetMeasurementTables();
-        {
-            TFoVK431 window;
-            window.Startuptimer.SetEnabled(false);
-        }
-        firstStartSettings = first.readFile(QStringLiteral("Config/ZARVENT.INI"));
+        firstStartSettings = FirstStartSettings();
         QVERIFY(!firstStartSettings.isEmpty());
     }
     void init()
@@ -134,8 +129,7 @@ private slots:
         folder = std::make_unique<TestAppFolder>();
         folder->writeSettings(firstStartSettings);
         ResetMeasurementTables();
-        w = std::make_unique<TFoVK431>();
-        w->Startuptimer.SetEnabled(false);
+        w = NewWindowWithoutDevices();
         w->resize(900, 700);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));

@@ -15,7 +15,6 @@
 #include "znlib_progsettings.h"
 #include "znlib_str.h"
 
-#include <QDirIterator>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -27,17 +26,6 @@ namespace {
 
 enum class Writer { Csv, Jpeg, Bitmap };
 enum class Failure { ParentIsFile, ReadOnlyTarget, DiskFull };
-
-// Every file below the folder, relative to it.
-QStringList FilesBelow(const QString &folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(folder).relativeFilePath(it.next());
-    files.sort();
-    return files;
-}
 
 // Answers the overwrite question with Yes or No and keeps its text.
 void AnswerQuestion(bool yes, QString *text)

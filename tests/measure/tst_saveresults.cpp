@@ -14,23 +14,11 @@
 
 #include "znlib_pfaddlg.h"
 
-#include <QDirIterator>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QToolButton>
 
 namespace {
-
-// Every file below the folder, relative to it.
-QStringList FilesBelow(const QString &folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(folder).relativeFilePath(it.next());
-    files.sort();
-    return files;
-}
 
 // Answers the question dialogs that open one after the other, in order;
 // their texts go to *texts.

@@ -4,6 +4,7 @@
 // reached from it re-translating the open windows.
 
 #include "benchwindow.h"
+#include "measurefixture.h"
 #include "measuretest.h"
 #include "testsupport.h"
 
@@ -80,17 +81,12 @@ private slots:
     void initTestCase()
     {
         QuietRaiseWarnings();
-        qputenv("VK_SIM_STATE", QDir::temp()
-                                    .filePath(QStringLiteral("vk-tst-scopesetup-%1.pulse")
-                                                  .arg(QCoreApplication::applicationPid()))
-                                    .toLocal8Bit());
+        UseOwnSimState(QStringLiteral("scopesetup"));
     }
     void init()
     {
         folder = std::make_unique<TestAppFolder>();
-        InitMessageWindow();
-        ResetMeasurementTables();
-        ComPortSettings = TComPortSettings();
+        ResetProgramGlobals();
         FoScopeSetup = new TFoScopeSetup;
     }
     void cleanup()
@@ -237,7 +233,7 @@ private slots:
     // the other two flags, and shots in manual mode no longer show.
     void runOnTheBench()
     {
-        bench = std::make_unique<TBenchWindow>(QString::fromLocal8Bit(qgetenv("VK_SIM_STATE")));
+        bench = std::make_unique<TBenchWindow>(SimStatePath());
         QVERIFY(bench->Start());
         TFoVK431 *w = bench->window();
         TVK431State &s = w->State;
@@ -302,7 +298,7 @@ private slots:
     // settings are written and the oscilloscope is armed all the same.
     void closeStillAppliesStoresAndArms()
     {
-        bench = std::make_unique<TBenchWindow>(QString::fromLocal8Bit(qgetenv("VK_SIM_STATE")));
+        bench = std::make_unique<TBenchWindow>(SimStatePath());
         QVERIFY(bench->Start());
         TFoVK431 *w = bench->window();
         TVK431State &s = w->State;

@@ -3,8 +3,9 @@
 // on the real main window against the simulated bench, and the window's
 // behaviour when the set or the oscilloscope lets it down.
 
+#include "measurefixture.h"
 #include "measuretest.h"
-#include "simprocess.h"
+#include "benchwindow.h"
 #include "testsupport.h"
 
 #include "chartseries.h"
@@ -70,55 +71,29 @@ class TstSequencer : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestAppFolder> folder;
-    std::unique_ptr<SimProcess> sim;
-    std::unique_ptr<TFoVK431> window;
+    std::unique_ptr<TBenchWindow> bench;
+    TFoVK431 *window = nullptr;
     QString statePath;
-    QString simLog;
     QStringList debugLines;
 
-    // The simulator, the settings that point the program at the bench, the
-    // window, and its start-up sequence run at once.
+    // The bench with the window started on it; simStatePath lets the
+    // simulator share its pulses through another file than the driver
+    // stand-in reads.
     void StartBench(const QStringList &options = {}, const QString &simStatePath = {})
     {
-        sim = std::make_unique<SimProcess>(QStringList{"--verbose"} + options,
-                                           simStatePath.isEmpty() ? statePath : simStatePath);
-        QVERIFY(!sim->port().isEmpty());
-        IniWriteString("COMPort", "Port", sim->port());
-        IniWriteString("Programm", "Handyscope_dll", VK_HS4_PATH);
-        IniWriteInteger("Betriebsart", "Timerdelay", 20);
         IniWriteFloat("Betriebsart", "Gatespannung", 2, 15);
-        window = std::make_unique<TFoVK431>();
+        bench = std::make_unique<TBenchWindow>(simStatePath.isEmpty() ? statePath : simStatePath, statePath);
+        QVERIFY(bench->Start(options));
+        QCOMPARE(bench->StartCommands().size(), 1); // the stored parameters
+        window = bench->window();
         connect(&window->State, &TVK431State::debugLine, this, [this](const QString &line) { debugLines << line; });
-        window->show();
-        window->StartuptimerTimer();
-        QTRY_COMPARE(SimCommands().size(), 1); // the stored parameters
-        QTRY_COMPARE(window->State.CurrentScopeState, ScopeState::Aktiv);
-        // The oscilloscope's start-up notice is no part of any case.
-        if (FoMsg)
-            FoMsg->hide();
-        simLog.clear();
         debugLines.clear();
     }
     // The commands that reached the simulator since the bench started.
-    QStringList SimCommands()
-    {
-        simLog += QString::fromLatin1(sim->process().readAllStandardError());
-        QStringList commands;
-        for (const QString &line : simLog.split(u'\n'))
-            if (line.startsWith(QLatin1String("<- ")))
-                commands << line.mid(3).trimmed();
-        return commands;
-    }
-    int Count(const QString &command) { return SimCommands().count(command); }
+    QStringList SimCommands() { return bench->SimCommands(); }
+    int Count(const QString &command) { return bench->Count(command); }
     // The "P" commands' first fields, in order.
-    QList<int> LoadFields()
-    {
-        QList<int> fields;
-        for (const QString &c : SimCommands())
-            if (c.startsWith(u'P'))
-                fields << c.mid(1).section(u',', 0, 0).toInt();
-        return fields;
-    }
+    QList<int> LoadFields() { return bench->LoadFields(); }
     QList<int> GateFields()
     {
         QList<int> fields;
@@ -171,9 +146,7 @@ private slots:
     void initTestCase()
     {
         QuietRaiseWarnings();
-        statePath = QDir::temp().filePath(
-            QStringLiteral("vk-tst-sequencer-%1.pulse").arg(QCoreApplication::applicationPid()));
-        qputenv("VK_SIM_STATE", statePath.toLocal8Bit());
+        statePath = UseOwnSimState(QStringLiteral("sequencer"));
         // One application folder for all cases: the first window writes
         // every missing key, which takes a while, and no case depends on
         // what an earlier one left in the settings.
@@ -185,18 +158,15 @@ private slots:
     }
     void init()
     {
-        InitMessageWindow();
+        ResetProgramGlobals();
         Fehlermeldezeit = 60000; // notices stay until the test has read them
-        ResetMeasurementTables();
-        ComPortSettings = TComPortSettings();
         DebugModus = true;
-        simLog.clear();
         debugLines.clear();
     }
     void cleanup()
     {
-        window.reset();
-        sim.reset();
+        bench.reset(); // the window first: it closes its port
+        window = nullptr;
         delete FoMsg;
         ProgramTerminating = false;
     }

@@ -3,6 +3,7 @@
 // from the user's values, the track bars, the read-out cursor with the
 // nearest point, and the debug memo, on the real window without a display.
 
+#include "measurefixture.h"
 #include "measuretest.h"
 #include "simprocess.h"
 #include "testsupport.h"
@@ -99,17 +100,8 @@ private slots:
             if (!text.contains(QLatin1String("does not support propagateSizeHints")))
                 previous(type, context, text);
         });
-        qputenv("VK_SIM_STATE", QDir::temp()
-                                    .filePath(QStringLiteral("vk-tst-xychart-%1.pulse")
-                                                  .arg(QCoreApplication::applicationPid()))
-                                    .toLocal8Bit());
-        TestAppFolder first;
-        ResetMeasurementTables();
-        {
-            TFoVK431 window;
-            window.Startuptimer.SetEnabled(false);
-        }
-        firstStartSettings = first.readFile(QStringLiteral("Config/ZARVENT.INI"));
+        UseOwnSimState(QStringLiteral("xychart"));
+        firstStartSettings = FirstStartSettings();
         QVERIFY(!firstStartSettings.isEmpty());
     }
     void init()
@@ -120,9 +112,8 @@ private slots:
         const QByteArray test = QTest::currentTestFunction();
         if (test == "shotFromTheBench" || test == "nearestPointTies")
             return;
-        w = std::make_unique<TFoVK431>();
         // No devices: the start-up sequence stays out of these tests.
-        w->Startuptimer.SetEnabled(false);
+        w = NewWindowWithoutDevices();
         w->resize(1400, 1100);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -561,7 +552,7 @@ private slots:
     // current axis and its track bar to that range's row.
     void shotFromTheBench()
     {
-        SimProcess sim({}, QString::fromLocal8Bit(qgetenv("VK_SIM_STATE")));
+        SimProcess sim({}, SimStatePath());
         QVERIFY(!sim.port().isEmpty());
         IniWriteString(QStringLiteral("COMPort"), QStringLiteral("Port"), sim.port());
         IniWriteString(QStringLiteral("Programm"), QStringLiteral("Handyscope_dll"), QStringLiteral(VK_HS4_PATH));
@@ -570,8 +561,7 @@ private slots:
         IniWriteBool(QStringLiteral("Charteinstellungen"), QStringLiteral("Schussanzeige_manuell"), true);
         IniWriteInteger(QStringLiteral("Charteinstellungen"), QStringLiteral("Farbeansteigend"), VkColor::Red);
         IniWriteInteger(QStringLiteral("Charteinstellungen"), QStringLiteral("Farbeabfallend"), VkColor::Green);
-        w = std::make_unique<TFoVK431>();
-        w->Startuptimer.SetEnabled(false);
+        w = NewWindowWithoutDevices();
         w->show();
         w->StartuptimerTimer();
         QCOMPARE(w->ITracker->value(), 8); // the start-up's rows: 400 A range

@@ -1,0 +1,28 @@
+#pragma once
+// Set-up shared by the tests of the main window: the settings a first start
+// leaves, the simulator's state file, the program's globals before a case,
+// and the window without devices.
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+class TFoVK431;
+
+// The settings file that a first start leaves in a fresh application folder:
+// with every key present, a window's creation reads it without writing
+// anything back. Empty when the start wrote none.
+QByteArray FirstStartSettings();
+
+// Points VK_SIM_STATE at a state file of the test's own in the temporary
+// folder ("vk-tst-<name>-<pid>.pulse") and returns its path.
+QString UseOwnSimState(const QString &testName);
+// The state file VK_SIM_STATE names.
+QString SimStatePath();
+
+// The globals as a start of the program leaves them: the message window, the
+// measurement tables, the port settings.
+void ResetProgramGlobals();
+
+// The main window with no devices: its start-up sequence stays off.
+std::unique_ptr<TFoVK431> NewWindowWithoutDevices();
