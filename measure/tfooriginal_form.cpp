@@ -3,14 +3,19 @@
 
 #include "tfooriginal.h"
 
+
 #include "chartaxis.h"
 #include "chartlayer.h"
 #include "chartseries.h"
 #include "xychartlogic.h"
 
+#include "tfoeingabe_layout.h"
+
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -77,7 +82,15 @@ void TFoOriginal::BuildForm()
     // Only the close box; the stay-on-top style comes with the form.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowStaysOnTopHint);
-    setGeometry(1152, 79, 1056, 991);
+    // The form's place suits a large screen; on a smaller one the window
+    // would open mostly outside it, so it is kept inside the work area.
+    QRect place(1152, 79, 1056, 991);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        place.setSize(place.size().boundedTo(area.size()));
+        place.moveTopLeft(KeepInsideScreen(place, area));
+    }
+    setGeometry(place);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -25,6 +25,7 @@
 #include <QShortcut>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QScreen>
 #include <QtTest>
 #include <memory>
 
@@ -134,6 +135,8 @@ private slots:
         QVERIFY(!w->isVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral("XY-Zeit"));
         QVERIFY(w->StaysOnTop());
+        // The form's place lies beyond a small screen; the window stays inside it.
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(w->geometry()));
         QCOMPARE(w->UrwertChart->Margins(), margins);
         QCOMPARE(w->GateAxis->Position(), gatePosition);
 
