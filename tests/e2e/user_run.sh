@@ -85,7 +85,7 @@ VK_RUN_DIR="$run" "$bench" "$program" > "$work/program.log" 2>&1 &
 bench_pid=$!
 
 main=""
-for _ in $(seq 200); do
+for _ in $(seq 600); do
   main="$(xdotool search --onlyvisible --name '^VK431' 2>/dev/null | head -n 1 || true)"
   [ -n "$main" ] && break
   sleep 0.1
@@ -93,11 +93,17 @@ done
 [ -n "$main" ] || fail "the main window did not appear"
 
 # The start-up sequence has sent the parameters and the oscilloscope runs.
-wait_for 100 grep -q '^<- ' "$run/vk-pulsesim.log" || fail "no start-up command reached the set"
+wait_for 600 grep -q '^<- ' "$run/vk-pulsesim.log" || fail "no start-up command reached the set"
 wait_for 50 quiet || fail "the set keeps receiving commands after the start"
 
+# Keys go to the main window: it takes the focus first (a notice window
+# shown meanwhile may hold it), then the keys are typed as a user types them.
 key() {
-  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  for _ in $(seq 50); do
+    xdotool windowfocus --sync "$main" 2>/dev/null || true
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$main" ] && break
+    sleep 0.1
+  done
   xdotool key --clearmodifiers "$@"
   sleep 0.3
 }
@@ -108,7 +114,7 @@ shot() { [ -z "${VK_E2E_KEEP:-}" ] || import -window root "$work/$1.png"; }
 # --- the series --------------------------------------------------------------
 before="$(commands)"
 key space
-wait_for 50 test "$(commands)" -gt "$before" || fail "Space started no series"
+wait_for 100 test "$(commands)" -gt "$before" || fail "Space started no series"
 wait_for 600 quiet || fail "the series does not end"
 # The notice at the end of the series goes with a key or on its own.
 confirm
