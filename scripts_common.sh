@@ -4,8 +4,8 @@ VK_PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-serialport-dev qt6-translations-l10n libqcustomplot-dev
   libjpeg-dev libicu-dev libmspack-dev libbenchmark-dev
-  xvfb imagemagick xdotool
-  clang libclang-rt-14-dev
+  xvfb imagemagick xdotool poppler-utils
+  clang libclang-rt-14-dev llvm-14
 )
 
 vk_install_missing() {
@@ -29,4 +29,16 @@ vk_build() {
   shift
   cmake -S . -B "$dir" "$@" >/dev/null
   cmake --build "$dir" -j"$(nproc)"
+}
+
+# The sanitizers' settings for running the tests of the sanitizer build: every
+# finding ends the program with a stack (llvm-symbolizer from llvm-14 gives
+# the fuzzers' stacks their lines); the suppressions name only leaks inside
+# Qt and the system libraries (see fuzz/README.md).
+vk_sanitizer_env() {
+  local supp
+  supp="$(pwd)/fuzz/sanitizers"
+  export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+  export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 }
