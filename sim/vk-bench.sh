@@ -117,9 +117,11 @@ standin_ansi="$(to_ansi "$standin")" || fail "the path $standin cannot be writte
 set_ini_key "$ini" COMPORT Port "$port_ansi" || fail "cannot write $ini."
 set_ini_key "$ini" PROGRAMM Handyscope_dll "$standin_ansi" || fail "cannot write $ini."
 
+# Writable copies: the program records texts without translation in the
+# current language file and writes it back when the run ends.
 shopt -s nullglob nocaseglob
 for lng in "$resources"/*.lng; do
-  cp -p "$lng" "$run_dir/Resource/" || fail "cannot copy $lng."
+  install -m 644 "$lng" "$run_dir/Resource/" || fail "cannot copy $lng."
 done
 shopt -u nullglob nocaseglob
 
