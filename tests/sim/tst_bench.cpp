@@ -156,8 +156,8 @@ void TestBench::runsProgramOnBench()
     const QByteArray standIn = QFile::encodeName(QFileInfo(VK_STANDIN).absoluteFilePath());
     QCOMPARE(ReadAll(out + "/ini"), "[COMPORT]\r\nPort=" + port + "\r\n\r\n[PROGRAMM]\r\nHandyscope_dll=" + standIn
                  + "\r\n\r\n");
-    // The simulator is stopped and its shared state is gone.
-    QVERIFY(!QFile::exists(QString::fromLocal8Bit(port)));
+    // The simulator is stopped and its shared state is gone. (Its terminal's
+    // name is no proof: tests running beside this one reuse freed numbers.)
     QVERIFY(!QFileInfo::exists(QFileInfo(QString::fromLocal8Bit(ReadAll(out + "/state"))).path()));
     QVERIFY(QFile::exists(runDir + "/vk-pulsesim.log"));
 }
