@@ -231,7 +231,7 @@ void TestPulseSim::linkAndCleanUpOnTerm()
     SimProcess sim({"--link", link}, state);
     QCOMPARE(sim.port(), link);
     QVERIFY(QFileInfo(link).isSymLink());
-    const QString terminal = QFileInfo(link).symLinkTarget();
+    QVERIFY(QFileInfo(link).symLinkTarget().startsWith(QLatin1String("/dev/pts/")));
     {
         QSerialPort port;
         QVERIFY2(OpenLikeProgram(port, link), qPrintable(port.errorString()));
@@ -242,7 +242,8 @@ void TestPulseSim::linkAndCleanUpOnTerm()
     QCOMPARE(sim.Stop(), 0);
     QVERIFY(!QFileInfo(link).isSymLink());
     QVERIFY(!QFile::exists(state));
-    QVERIFY(!QFile::exists(terminal));
+    // The terminal's own name is no proof once both ends are closed: tests
+    // running beside this one reuse freed terminal numbers.
 }
 
 QTEST_GUILESS_MAIN(TestPulseSim)
