@@ -27,10 +27,12 @@ TMemIniFile::TMemIniFile(const QString &fileName)
     if (!ReadAnsiLines(fileName, lines))
         throw std::runtime_error("settings file cannot be read");
     SetStrings(lines);
+    m_modified = false;
 }
 
 void TMemIniFile::SetStrings(const QStringList &lines)
 {
+    m_modified = true;
     m_sections.clear();
     Section *current = nullptr;
     for (const QString &raw : lines) {
@@ -118,10 +120,13 @@ void TMemIniFile::WriteString(const QString &section, const QString &key, const 
     }
     const QString line = key + u'=' + value;
     const qsizetype i = findKey(*sec, key);
+    if (i >= 0 && sec->lines[i] == line)
+        return;
     if (i >= 0)
         sec->lines[i] = line;
     else
         sec->lines.append(line);
+    m_modified = true;
 }
 
 void TMemIniFile::DeleteKey(const QString &section, const QString &key)
@@ -130,8 +135,10 @@ void TMemIniFile::DeleteKey(const QString &section, const QString &key)
     if (!sec)
         return;
     const qsizetype i = findKey(*sec, key);
-    if (i >= 0)
+    if (i >= 0) {
         sec->lines.removeAt(i);
+        m_modified = true;
+    }
 }
 
 void TMemIniFile::EraseSection(const QString &section)
@@ -139,6 +146,7 @@ void TMemIniFile::EraseSection(const QString &section)
     for (qsizetype i = 0; i < m_sections.size(); ++i) {
         if (m_sections[i].name.compare(section, Qt::CaseInsensitive) == 0) {
             m_sections.removeAt(i);
+            m_modified = true;
             return;
         }
     }
@@ -173,5 +181,8 @@ QStringList TMemIniFile::ReadSectionValues(const QString &section) const
 
 bool TMemIniFile::UpdateFile() const
 {
-    return WriteAnsiLinesAtomic(m_fileName, GetStrings());
+    if (!WriteAnsiLinesAtomic(m_fileName, GetStrings()))
+        return false;
+    m_modified = false;
+    return true;
 }

@@ -35,6 +35,9 @@ public:
 
     // Writes the file atomically. False when it cannot be written (the file stays as it was).
     bool UpdateFile() const;
+    // True when the content holds changes that no successful UpdateFile has
+    // written yet; writing a key's present value again is no change.
+    bool Modified() const { return m_modified; }
 
 private:
     struct Section {
@@ -43,6 +46,7 @@ private:
     };
     QString m_fileName;
     QList<Section> m_sections;
+    mutable bool m_modified = false;
 
     const Section *findSection(const QString &section) const;
     Section *findSection(const QString &section);

@@ -216,7 +216,9 @@ void CloseSettingsFile()
 {
     if (!SettingsFile)
         return;
-    if (!SettingsFile->UpdateFile()) {
+    // Nothing to write, nothing to fail: a settings file that may only be
+    // read (locked by an administrator) closes quietly until a change is lost.
+    if (SettingsFile->Modified() && !SettingsFile->UpdateFile()) {
         ShowConfirmBox(QStringLiteral("Fehler beim Schliessen von ") + SettingsFileName);
         return;
     }

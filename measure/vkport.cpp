@@ -14,12 +14,13 @@
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
+#include <utility>
 
 TVkPort::TVkPort(TVK431State &state, QObject *parent)
     : QObject(parent)
     , s(state)
 {
-    connect(&vkport, &QSerialPort::readyRead, this, [this] { vkportRxChar(vkport.bytesAvailable()); });
+    connect(&vkport, &QSerialPort::readyRead, this, &TVkPort::vkportRxChar);
     connect(&vkport, &QSerialPort::errorOccurred, this, &TVkPort::PortError);
     for (TSpinValue *edit : {&s.EditGateStrom, &s.EditGateSpannung, &s.editlaststrom, &s.editLastdauer})
         connect(edit, &TSpinValue::changed, this, &TVkPort::Editchange);
@@ -98,13 +99,29 @@ bool TVkPort::SendCommand(const QString &text)
     return written;
 }
 
-void TVkPort::vkportRxChar(qint64 count)
+void TVkPort::vkportRxChar()
 {
     if (ProgramTerminating)
         return;
-    const QString text = QString::fromLatin1(vkport.read(count));
+    const QString text = QString::fromLatin1(vkport.readAll());
+    if (text.isEmpty())
+        return;
     s.DebugLog(QStringLiteral("<- ") + EscapeControlChars(text));
-    ReceiveText(text);
+    m_received += text;
+    // A reply may show a message window, whose event loop runs the timers: a
+    // shot fired from there while the port's read handler is still on the
+    // stack would never see its answer, since the port does not report new
+    // data inside its own handler. So the replies are handled afterwards.
+    if (m_receivePosted)
+        return;
+    m_receivePosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_receivePosted = false;
+            ReceiveText(std::exchange(m_received, QString()));
+        },
+        Qt::QueuedConnection);
 }
 
 void TVkPort::ReceiveText(const QString &text)

@@ -30,8 +30,9 @@ public:
     bool EnsurePortOpen();
     // Sends the text and ";"; false when it was dropped or could not be written.
     bool SendCommand(const QString &text);
-    // The receive event: count characters are waiting.
-    void vkportRxChar(qint64 count);
+    // The receive event: reads everything waiting and hands it to
+    // ReceiveText once the port's own read handler has returned.
+    void vkportRxChar();
     // Appends received text to the receive buffer and handles the complete frames.
     void ReceiveText(const QString &text);
     void ParseDeviceReplies();
@@ -47,4 +48,7 @@ private:
     void PortError(QSerialPort::SerialPortError error);
 
     TVK431State &s;
+    // Read from the port, not yet handed to ReceiveText.
+    QString m_received;
+    bool m_receivePosted = false;
 };

@@ -131,11 +131,13 @@ void PulseSimulator::Shutdown()
     m_notifier.reset();
     m_sendTimer.stop();
     if (m_master >= 0) {
+        // The link goes first: once the program sees the line drop, the name
+        // it opens by is already gone.
+        if (!m_options.linkPath.isEmpty())
+            ::unlink(QFile::encodeName(m_options.linkPath).constData());
         ::close(m_master);
         ::close(m_slave);
         m_master = m_slave = -1;
-        if (!m_options.linkPath.isEmpty())
-            ::unlink(QFile::encodeName(m_options.linkPath).constData());
     }
     if (m_stateWritten) {
         ::unlink(m_statePath.c_str());

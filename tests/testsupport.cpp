@@ -48,6 +48,18 @@ TestAppFolder::TestAppFolder(const QString &appName)
     Configpath = AppPath + QStringLiteral("/Config");
     QDir().mkpath(Configpath);
     SettingsFileName = Configpath + QStringLiteral("/ZARVENT.INI");
+    // Every folder the library writes to lies inside the temporary folder, as
+    // the program settings would derive them; the log and its daily settings
+    // copy go to CommonAppPath, which would otherwise be "/".
+    const QString app = AppPath + u'/';
+    for (auto [target, name] : {std::pair{&Datapath, "Data"}, {&Exportpath, "Export"}, {&Helppath, "Help"},
+                                {&Reportspath, "Reports"}, {&Scriptspath, "Scripts"}, {&Temppath, "Temp"},
+                                {&Defaultspath, "Defaults"}, {&Resourcepath, "Resource"}, {&Ramdiskpath, "Data"},
+                                {&Archivpath, "Archiv"}})
+        *target = app + QLatin1String(name);
+    CommonfilePath = ZNSOFTPath + QStringLiteral("/Gemeinsame Dateien");
+    CommonAppPath = CommonfilePath + u'/' + AppName;
+    QDir().mkpath(CommonAppPath);
     SetVariable(QStringLiteral("PATH.Configpath"), Configpath, true, 0);
     SetVariable(QStringLiteral("PATH.AppPath"), AppPath, true, 0);
     SetVariable(QStringLiteral("PATH.ZNSOFTPath"), ZNSOFTPath, true, 0);

@@ -13,15 +13,26 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/vk-e2e.XXXXXX")"
 run="$work/run"
 xvfb_pid="" bench_pid=""
 
+# Runs however the script ends (a failed check, a signal): nothing it started
+# outlives it. No "set -e" in here: a "wait" on a killed child returns non-zero.
 cleanup() {
-  [ -n "$bench_pid" ] && kill -TERM "$bench_pid" 2>/dev/null && wait "$bench_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  set +e
+  if [ -n "$bench_pid" ]; then
+    kill -TERM "$bench_pid" 2>/dev/null
+    wait "$bench_pid" 2>/dev/null
+  fi
+  if [ -n "$xvfb_pid" ]; then
+    kill -TERM "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
   if [ -n "${VK_E2E_KEEP:-}" ]; then
     mkdir -p "$VK_E2E_KEEP" && cp -r "$work"/. "$VK_E2E_KEEP"/
   fi
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
 fail() {
   echo "FAIL: $*" >&2
@@ -41,11 +52,12 @@ wait_for() {
 }
 
 commands() { grep -c '^<- ' "$run/vk-pulsesim.log" 2>/dev/null || true; }
-# The simulator has received no command for a second.
+# The simulator has received no command for two seconds (a step of a series
+# takes a tenth of that, also on a busy machine).
 quiet() {
   local before after
   before="$(commands)"
-  sleep 1
+  sleep 2
   after="$(commands)"
   [ "$before" = "$after" ]
 }
@@ -64,19 +76,13 @@ printf '%s\r\n' \
   "" "[PROGRAMM]" "AutoTraceInc=true" "SpeichernSofort=false" "" > "$run/Config/ZARVENT.INI"
 
 # --- a real X server ---------------------------------------------------------
-display=""
-for n in $(seq 91 140); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  if wait_for 50 test -e "/tmp/.X11-unix/X$n"; then
-    display=":$n"
-    break
-  fi
-  kill "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
-done
-[ -n "$display" ] || fail "no X server started"
+# Xvfb picks a free display itself and names it once it accepts clients; it
+# dies with this script, however the script ends.
+: > "$work/display"
+setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+wait_for 300 grep -q '[0-9]' "$work/display" || fail "no X server started"
+display=":$(tr -dc '0-9' < "$work/display")"
 export DISPLAY="$display"
 unset QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb
@@ -94,43 +100,64 @@ done
 
 # The start-up sequence has sent the parameters and the oscilloscope runs.
 wait_for 600 grep -q '^<- ' "$run/vk-pulsesim.log" || fail "no start-up command reached the set"
-wait_for 50 quiet || fail "the set keeps receiving commands after the start"
+wait_for 30 quiet || fail "the set keeps receiving commands after the start"
+
+focused() { xdotool getwindowfocus 2>/dev/null || true; }
+visible() { xdotool search --onlyvisible --name '.*' 2>/dev/null | grep -qx "$1"; }
 
 # Keys go to the main window: it takes the focus first (a notice window
 # shown meanwhile may hold it), then the keys are typed as a user types them.
 key() {
-  for _ in $(seq 50); do
+  local _
+  for _ in $(seq 300); do
     xdotool windowfocus --sync "$main" 2>/dev/null || true
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$main" ] && break
+    [ "$(focused)" = "$main" ] && break
     sleep 0.1
   done
+  [ "$(focused)" = "$main" ] || fail "the main window does not take the focus"
   xdotool key --clearmodifiers "$@"
-  sleep 0.3
 }
-# Closes whatever modal window is in front with Return.
-confirm() { xdotool key Return; sleep 0.5; }
+# The dialog that the last key opens: waits until it holds the focus (the
+# message window, which shows notices, does not count), answers it with
+# Return and waits until it has gone.
+answer() {
+  local what="$1" dialog="" _
+  for _ in $(seq 300); do
+    dialog="$(focused)"
+    if [ -n "$dialog" ] && [ "$dialog" != "$main" ] && visible "$dialog" &&
+       [ "$(xdotool getwindowname "$dialog" 2>/dev/null)" != "Meldung" ]; then
+      break
+    fi
+    dialog=""
+    sleep 0.1
+  done
+  [ -n "$dialog" ] || fail "$what did not open"
+  xdotool key --clearmodifiers Return
+  wait_for 300 bash -c "! xdotool search --onlyvisible --name '.*' 2>/dev/null | grep -qx $dialog" ||
+    fail "$what did not close on Return"
+}
 shot() { [ -z "${VK_E2E_KEEP:-}" ] || import -window root "$work/$1.png"; }
+saved() { [ -n "$(find "$run" -name '*.csv')" ] && [ -n "$(find "$run" -name '*.jpg')" ]; }
 
 # --- the series --------------------------------------------------------------
 before="$(commands)"
 key space
-wait_for 100 test "$(commands)" -gt "$before" || fail "Space started no series"
-wait_for 600 quiet || fail "the series does not end"
-# The notice at the end of the series goes with a key or on its own.
-confirm
+wait_for 300 test "$(commands)" -gt "$before" || fail "Space started no series"
+# The series has ended when the set has heard nothing for two seconds.
+wait_for 100 quiet || fail "the series does not end"
 shot 1-series
 
 # --- store the curve in the family, save with F3, end with End ----------------
 key Insert
 shot 2-store
-confirm        # the trace dialog: number and name as offered
+answer "the trace dialog"      # number and name as offered
 key F3
-sleep 1
+wait_for 600 saved || fail "F3 wrote no CSV file and picture"
 shot 3-saved
+# Saved: End asks nothing and ends the program.
 key End
 shot 4-end
-confirm        # the exit question
-wait_for 200 bash -c "! kill -0 $bench_pid 2>/dev/null" || fail "the program did not end"
+wait_for 600 bash -c "! kill -0 $bench_pid 2>/dev/null" || fail "the program did not end"
 wait "$bench_pid" || fail "the program ended with status $?"
 bench_pid=""
 

@@ -22,6 +22,7 @@
 #include "znlib_vars.h"
 #include "znlib_translator.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 #include <memory>
@@ -83,7 +84,8 @@ private slots:
 
     // Every write fails: the window starts with the values handed to it,
     // measures, sends a changed parameter and saves it in memory, and takes
-    // the way out in order; the file is never touched.
+    // the way out in order; the file is never touched. The log (DebugModus is
+    // on) makes its daily settings copy in this test's own folder.
     void readOnlySettingsFile()
     {
         const QByteArray stored = "[BETRIEBSART]\r\nGatespannung=15\r\n\r\n";
@@ -105,8 +107,11 @@ private slots:
         window()->ShutDownOrderly();
         QCOMPARE(closed.count(), 1);
         QCOMPARE(ReadBytes(folder->settingsPath()), stored);
-        // Writes fail quietly: no dialog stands in the way out.
-        QCOMPARE(catcher.texts, QStringList());
+        // Writes fail quietly, and no dialog stands in the way out. The one
+        // box comes from the log's daily settings copy, which closes the
+        // settings with changes (the keys the window added) that cannot be written.
+        QCOMPARE(catcher.texts, QStringList{QStringLiteral("Fehler beim Schliessen von ") + folder->settingsPath()});
+        QCOMPARE(QDir(CommonAppPath).entryList({QStringLiteral("*_Zarvent_*.ini")}).size(), 1);
     }
 
     // The language file is read-only and the run meets texts it lacks: they

@@ -243,16 +243,18 @@ private slots:
         StartSim();
         TVK431State &s = *state;
         QVERIFY(link->OpenPort());
+        // No event is handled between the changes, so the timer cannot run
+        // out in between however busy the machine is.
         s.EditGateStrom.SetValue(110);
-        QTest::qWait(100);
         s.EditGateStrom.SetValue(120);
-        QTest::qWait(100);
         s.editlaststrom.SetValue(12.7);
         s.EditGateStrom.SetValue(130);
-        QTest::qWait(250);
-        QCOMPARE(SimCommands(), QStringList());
+        QElapsedTimer sinceLast;
+        sinceLast.start();
         QTRY_COMPARE(SimCommands(), QStringList{"P127,100,130,100;"});
-        QTest::qWait(600);
+        // The interval counts from the last change (a coarse timer may end 5 % early).
+        QVERIFY(sinceLast.elapsed() >= s.ParamTimer.Interval() * 95 / 100);
+        QTest::qWait(600); // and nothing follows
         QCOMPARE(SimCommands().size(), 1);
         const QStringList saved = folder->sectionLines("BETRIEBSART");
         for (const char *line : {"Gatespannung=1,00", "GateStrom=130", "LastStrom=12", "Lastdauer=100"})
@@ -339,11 +341,33 @@ private slots:
         QCOMPARE(SimCommands(), QStringList{"G;"});
     }
 
+    // An error reply shows a message, and the message window lets timers run:
+    // a shot fired from such a timer still reads its answer and fires.
+    void replyWhileMessageShown()
+    {
+        StartSim({"--error", "3"});
+        Fehlertexte[3] = QStringLiteral("Überstrom");
+        int fired = -1;
+        connect(state.get(), &TVK431State::debugLine, this, [&](const QString &line) {
+            if (line.startsWith(QLatin1String("<- E")))
+                QTimer::singleShot(0, this, [&] { fired = link->FireShot(); });
+        });
+        QVERIFY(link->SendCommand("G"));
+        QTRY_VERIFY_WITH_TIMEOUT(fired != -1, 4 * TVkPort::ReplyTimeoutMs);
+        QCOMPARE(fired, 1);
+        QVERIFY(state->DeviceAnswered);
+        QCOMPARE(MessageShown(), QStringLiteral("Überstrom"));
+        QTRY_COMPARE(SimCommands(), (QStringList{"G;", "G;", "S;"}));
+    }
+
     // The set disappears while the port is open: the port is closed, the
     // next command reports that it cannot be opened, and the program goes on.
+    // The port is a link of this test's own that goes with the set: a freed
+    // terminal name may be handed to another process at once.
     void portDisappears()
     {
-        StartSim({"--close-after", "1"});
+        StartSim({"--close-after", "1", "--link", folder->path() + QStringLiteral("/ttyVK431")});
+        QCOMPARE(sim->port(), folder->path() + QStringLiteral("/ttyVK431"));
         QVERIFY(link->SendCommand("G"));
         QTRY_VERIFY(state->DeviceAnswered);
         QTRY_VERIFY_WITH_TIMEOUT(!link->vkport.isOpen(), 3000);
