@@ -9,6 +9,9 @@
 #include <QFileInfo>
 
 #include <mspack.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -17,12 +20,24 @@ constexpr char SzddMagic[] = {'S', 'Z', 'D', 'D', '\x88', '\xF0', '\x27', '\x33'
 constexpr qint64 CopyChunkSize = 64 * 1024;
 
 // The library honours the read-only attribute also for root, as the
-// original platform refuses to delete such a file.
-bool DeleteIfWritable(const QString &path)
+// original platform refuses to delete such a file. `error` is the system's
+// reason when the system refused, 0 when the attribute did.
+bool DeleteIfWritable(const QString &path, int &error)
 {
+    error = 0;
     if (IsReadOnlyFile(path))
         return false;
-    return QFile::remove(path);
+    if (::unlink(QFile::encodeName(path).constData()) == 0)
+        return true;
+    error = errno;
+    return false;
+}
+
+// Removing a name is a right of its folder here (or the file is immutable):
+// no change of attributes and no further attempt can overcome that refusal.
+bool RefusedByTheSystem(int error)
+{
+    return error == EACCES || error == EPERM;
 }
 
 bool IsSzddFile(QFile &file)
@@ -103,16 +118,20 @@ bool ForceDeleteFile(const QString &fileName)
     const QString name = ExpandPath(fileName);
     const QString path = FsPath(name);
 
-    if (DeleteIfWritable(path))
+    int error = 0;
+    if (DeleteIfWritable(path, error))
         return true;
 
     const quint16 attributes = FileAttributes(path);
     ShowNote(name + QStringLiteral("<BR>konnte nicht gelöscht werden:(V1)<BR>Attributs: ")
              + WordToBitString(attributes));
+    // One note is enough where the further means cannot help.
+    if (RefusedByTheSystem(error))
+        return false;
     const quint16 cleared = attributes & ~(FileAttrReadOnly | FileAttrHidden | FileAttrSystem);
     SetFileAttributes(path, cleared); // a failure shows in the next attempt
 
-    if (DeleteIfWritable(path))
+    if (DeleteIfWritable(path, error))
         return true;
 
     ShowNote(name + QStringLiteral("<BR>konnte nicht gelöscht werden(V2):<BR>Attributs: ")

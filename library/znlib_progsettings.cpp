@@ -8,7 +8,11 @@
 #include "znlib_vars.h"
 
 #include <QGuiApplication>
+#include <QHelpEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QToolTip>
+#include <QWidget>
 
 bool DebugModus = false;
 QChar CsvSeparator = u';';
@@ -92,6 +96,39 @@ void LoadEarlySettings()
     NumKeyboardLayout.clear();
 }
 
+// Gives every tool tip of the application the hint hide pause: the tip of
+// a widget shows as the widget itself would show it, but goes after
+// HintHidePause milliseconds (Qt's own time grows with the text, from ten
+// seconds). A pause of 0 or less lets the tip go at once. A widget with a
+// duration of its own keeps it.
+class THintPauseFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget->toolTip().isEmpty() || widget->toolTipDuration() >= 0)
+            return false;
+        const auto *help = static_cast<QHelpEvent *>(event);
+        QToolTip::showText(help->globalPos(), widget->toolTip(), widget, QRect(), qMax(1, HintHidePause));
+        return true;
+    }
+};
+
+void InstallHintHidePause()
+{
+    static QPointer<THintPauseFilter> filter;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && !filter) {
+        filter = new THintPauseFilter(app);
+        app->installEventFilter(filter);
+    }
+}
+
 // "_" in the file stands for the empty text.
 QString Underscored(const QString &value)
 {
@@ -136,6 +173,7 @@ void LoadProgramSettings()
     const int hintPause = IniReadInteger(Programm, QStringLiteral("Hintdauer"), 5000);
     if (hintPause != 2500)
         HintHidePause = hintPause;
+    InstallHintHidePause();
 
     SetVariable(QStringLiteral("PROGRAMM.Buildinfo"), Buildinfo, true, 0);
     SetVariable(QStringLiteral("PROGRAMM.Produkinfo"), Produkinfo, true, 0);

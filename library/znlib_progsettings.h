@@ -17,7 +17,8 @@ extern bool Fullscreen;
 extern int Screen_Height_Max, Screen_Width_Max;
 extern bool Testmodus, UseExterneProgramme;
 extern QString Version, KundenInfo, Build, produkname, Buildinfo, Projekt, OemLogo;
-// The hint hide pause in milliseconds that windows give their tool tips.
+// The hint hide pause in milliseconds: how long a tool tip stays. Loading the
+// program settings applies it to the tool tips of every window.
 extern int HintHidePause;
 
 void LoadProgramSettings();

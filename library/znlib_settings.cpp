@@ -7,9 +7,11 @@
 #include "znlib_vars.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 
@@ -48,10 +50,13 @@ bool ParseInt(const QString &text, int &value)
 }
 
 // The string rule of the readers: the default that was found (in any letter
-// case) goes back into the file.
+// case) goes back into the file. A default that the Windows-1252 file cannot
+// hold (a folder derived from a name such as "Łódź") stays out of it: written
+// with "?" it would name another folder at the next start, while left out it
+// is derived the same way again.
 void WriteBackIfDefault(const QString &section, const QString &key, const QString &text, const QString &def)
 {
-    if (!text.isEmpty() && text.compare(def, Qt::CaseInsensitive) == 0)
+    if (!text.isEmpty() && text.compare(def, Qt::CaseInsensitive) == 0 && IsAnsiText(text))
         WriteRaw(section, key, text);
 }
 
@@ -267,11 +272,32 @@ void ApplyPatchLines(TMemIniFile &ini, const QStringList &lines)
     }
 }
 
+// A patch that could not be removed stays in the folder; it is merged once
+// per run, not again at every access, where it would undo every later write.
+struct KeptPatch {
+    QString name;
+    QDateTime modified;
+    QStringList lines;
+};
+KeptPatch Kept;
+
+// Set while a merge runs: its notes run the message loop, and a settings
+// access from a timer must not merge and archive the same patch again.
+bool Merging = false;
+
+bool IsKeptPatch(const QString &patchName, const QStringList &lines)
+{
+    return patchName == Kept.name && lines == Kept.lines
+        && QFileInfo(patchName).lastModified() == Kept.modified;
+}
+
 void MergePatch(const QString &patchName)
 {
     QStringList lines;
     if (!ReadAnsiLines(patchName, lines))
         throw std::runtime_error("patch cannot be read");
+    if (IsKeptPatch(patchName, lines))
+        return;
     QDir().mkpath(Configpath + QStringLiteral("/UPDATES"));
     // A settings file that cannot be read must not cost the patch: it stays
     // in place for the next access instead of being archived unmerged.
@@ -281,7 +307,10 @@ void MergePatch(const QString &patchName)
         SettingsFile.reset();
         throw;
     }
+    const QDateTime modified = QFileInfo(patchName).lastModified();
     ArchivePatch(patchName);
+    if (QFileInfo::exists(patchName))
+        Kept = {patchName, modified, lines};
     SettingsFile.reset();
     SettingsFile = std::make_unique<TMemIniFile>(SettingsFileName);
     ApplyPatchLines(*SettingsFile, lines);
@@ -295,8 +324,11 @@ void ApplyUpdateIni()
 {
     try {
         const QString patchName = Configpath + QStringLiteral("/UPDATE.INI");
-        if (QFileInfo::exists(patchName))
+        if (!Merging && QFileInfo::exists(patchName)) {
+            Merging = true;
+            const auto done = qScopeGuard([] { Merging = false; });
             MergePatch(patchName);
+        }
         if (!SettingsFile)
             SettingsFile = std::make_unique<TMemIniFile>(SettingsFileName);
     } catch (...) {

@@ -4,8 +4,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -56,6 +59,11 @@ QByteArray EncodeAnsi(const QString &text)
     return bytes;
 }
 
+bool IsAnsiText(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return AnsiCode(c) >= 0; });
+}
+
 QStringList SplitTextLines(const QString &text)
 {
     QStringList lines;
@@ -87,6 +95,57 @@ bool ReadAnsiLines(const QString &fileName, QStringList &lines)
     return true;
 }
 
+namespace {
+
+bool WriteAllAt(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+bool ReadAllFrom(int fd, QByteArray &bytes)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, off_t(bytes.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        bytes.append(buffer, n);
+    }
+}
+
+// Rewrites an existing file through its own handle. The old content is kept
+// in memory so that a write the medium refuses halfway can be undone.
+bool WriteInPlace(const QString &fileName, const QByteArray &bytes)
+{
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    QByteArray old;
+    bool ok = ReadAllFrom(fd, old);
+    if (ok) {
+        ok = WriteAllAt(fd, bytes) && ::ftruncate(fd, off_t(bytes.size())) == 0 && ::fsync(fd) == 0;
+        if (!ok && WriteAllAt(fd, old) && ::ftruncate(fd, off_t(old.size())) == 0)
+            ::fsync(fd);
+    }
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
 bool WriteFileAtomic(const QString &fileName, const QByteArray &bytes)
 {
     // A file without write permission for its owner counts as read-only, also for root.
@@ -96,7 +155,7 @@ bool WriteFileAtomic(const QString &fileName, const QByteArray &bytes)
     // Unbuffered: a short file would otherwise sit in the device's buffer
     // until commit, whose flush error does not stop the rename.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
+        return QFileInfo(fileName).isFile() && WriteInPlace(fileName, bytes); // the folder takes no new file
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;
@@ -107,7 +166,10 @@ bool WriteFileAtomic(const QString &fileName, const QByteArray &bytes)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (file.commit())
+        return true;
+    // The data reached the medium, so only the folder refused the rename.
+    return QFileInfo(fileName).isFile() && WriteInPlace(fileName, bytes);
 }
 
 bool WriteAnsiLinesAtomic(const QString &fileName, const QStringList &lines)

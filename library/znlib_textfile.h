@@ -15,6 +15,9 @@ QChar AnsiChar(int code);
 QString DecodeAnsi(const QByteArray &bytes);
 // Characters without a Windows-1252 code become "?".
 QByteArray EncodeAnsi(const QString &text);
+// True when every character of the text has a Windows-1252 code, so that a
+// file keeps it as it is.
+bool IsAnsiText(const QString &text);
 
 // Splits at CR LF, lone LF or lone CR; a final line end gives no empty last line.
 QStringList SplitTextLines(const QString &text);
@@ -22,15 +25,18 @@ QStringList SplitTextLines(const QString &text);
 // Reads a whole file as lines. False when the file cannot be opened or read.
 bool ReadAnsiLines(const QString &fileName, QStringList &lines);
 
-// Writes the lines, each ended by CR LF, to a temporary file beside the target
-// and renames it over the target, so that the target is either the old or the
-// new file, never a truncated one. A read-only target is not replaced. False when anything fails; the target is then unchanged.
 // Writes the bytes to a temporary file beside the target without buffering,
 // checks every write and the sync to the medium, and only then renames it over
-// the target. False when anything fails (folder, full or removed medium,
-// read-only target); the target is then unchanged and no temporary file is left.
+// the target, so that the target is either the old or the new file, never a
+// truncated one. Where the folder takes no new file (an installation whose
+// folder belongs to an administrator while the file is open to users), an
+// existing target is rewritten in place instead: a write that fails there puts
+// the old content back as far as the medium lets it. False when anything fails
+// (folder, full or removed medium, read-only target, a target that cannot be
+// written); no temporary file is left.
 bool WriteFileAtomic(const QString &fileName, const QByteArray &bytes);
 
+// The lines, each ended by CR LF, through WriteFileAtomic.
 bool WriteAnsiLinesAtomic(const QString &fileName, const QStringList &lines);
 
 // True when the file exists and its owner may not write it: the read-only

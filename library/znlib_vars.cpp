@@ -98,8 +98,10 @@ bool ExpandVariables(QString &s)
         const qsizetype p = name.indexOf(QStringLiteral("PATH."));
         if (p >= 0) {
             const QString token = u'$' + name.mid(p + 5, 256);
+            // The token is found ignoring case; the text around it keeps its
+            // case, since on this file system the case is part of a name.
             // Termination with a value that holds its own token is ReplaceAllText's.
-            s = ReplaceAllText(AsciiUpper(s), token, ValueText(entry.object->Value));
+            s = ReplaceAllText(s, token, ValueText(entry.object->Value));
         }
         if (!s.contains(u'$'))
             break;

@@ -1,6 +1,7 @@
 // Forced deletion with its notes, the attribute word, and the copy that
 // expands files of the compress tool.
 
+#include "lockedfolder.h"
 #include "testsupport.h"
 
 #include "znlib_fil.h"
@@ -106,6 +107,7 @@ private slots:
     void deleteImpossible_data();
     void deleteImpossible();
     void deleteExpandsFolderVariable();
+    void deleteRefusedByTheFolder();
     void copyMissingSource();
     void copyPlain_data();
     void copyPlain();
@@ -215,8 +217,8 @@ void TestFil::deleteExpandsFolderVariable()
 {
     TestAppFolder app;
     SetVariable(QStringLiteral("PATH.TestDir"), app.path(), true, 0);
-    // The expansion upper-cases everything but the inserted folder.
-    const QString expanded = app.path() + QStringLiteral("/OLD.INI");
+    // The text around the folder token keeps its case.
+    const QString expanded = app.path() + QStringLiteral("/old.ini");
     QVERIFY(WriteBytes(expanded, "data"));
     MakeReadOnly(expanded);
     ModalCatcher catcher;
@@ -224,6 +226,27 @@ void TestFil::deleteExpandsFolderVariable()
     QVERIFY(!QFile::exists(expanded));
     QCOMPARE(NoteTexts(catcher),
              QStringList{expanded + QStringLiteral("<BR>konnte nicht gelöscht werden:(V1)<BR>Attributs: 1000010000000000")});
+}
+
+// The folder does not let the file go: clearing attributes cannot help, so
+// the first note is the only one.
+void TestFil::deleteRefusedByTheFolder()
+{
+    TestAppFolder app;
+    const QString path = app.path() + QStringLiteral("/UPDATE.INI");
+    QVERIFY(WriteBytes(path, "data"));
+    ModalCatcher catcher;
+    bool deleted = true;
+    {
+        LockedFolder lock(app.path());
+        if (!lock.locked())
+            QSKIP("this process cannot be kept out of a folder");
+        deleted = ForceDeleteFile(path);
+    }
+    QVERIFY(!deleted);
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(NoteTexts(catcher),
+             QStringList{path + QStringLiteral("<BR>konnte nicht gelöscht werden:(V1)<BR>Attributs: 0000010000000000")});
 }
 
 void TestFil::copyMissingSource()
@@ -284,11 +307,11 @@ void TestFil::copyExpandsNames()
 {
     TestAppFolder app;
     SetVariable(QStringLiteral("PATH.TestDir"), app.path(), true, 0);
-    QVERIFY(QDir().mkdir(app.path() + QStringLiteral("/UPDATES")));
-    QVERIFY(WriteBytes(app.path() + QStringLiteral("/UPDATE.INI"), "[X]\r\n"));
-    // A Windows-style separator in a setting reaches the file system as "/".
-    QVERIFY(CopyFileLZ(QStringLiteral("$TESTDIR/update.ini"), QStringLiteral("$TESTDIR\\updates\\update_001.ini")));
-    QCOMPARE(ReadBytes(app.path() + QStringLiteral("/UPDATES/UPDATE_001.INI")), QByteArray("[X]\r\n"));
+    QVERIFY(QDir().mkdir(app.path() + QStringLiteral("/Updates")));
+    QVERIFY(WriteBytes(app.path() + QStringLiteral("/Update.ini"), "[X]\r\n"));
+    // A token in any case; a Windows-style separator in a setting reaches the file system as "/".
+    QVERIFY(CopyFileLZ(QStringLiteral("$TESTDIR/Update.ini"), QStringLiteral("$testdir\\Updates\\Update_001.ini")));
+    QCOMPARE(ReadBytes(app.path() + QStringLiteral("/Updates/Update_001.ini")), QByteArray("[X]\r\n"));
 }
 
 void TestFil::copySzdd_data()

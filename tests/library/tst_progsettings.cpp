@@ -5,12 +5,17 @@
 #include "znlib_str.h"
 #include "znlib_vars.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 
@@ -44,6 +49,44 @@ QString GlobalText(const QString &name)
     return QStringLiteral("unknown global ") + name;
 }
 
+QList<QString *> FolderGlobals()
+{
+    return {&Datapath, &Exportpath, &CommonfilePath, &CommonAppPath, &Helppath, &Reportspath,
+            &Scriptspath, &Temppath, &Defaultspath, &Resourcepath, &Ramdiskpath, &Archivpath};
+}
+
+QStringList FolderValues()
+{
+    QStringList values;
+    for (const QString *folder : FolderGlobals())
+        values << *folder;
+    return values;
+}
+
+// What start-up leaves for the program settings of a new run in the same folder.
+void NewRun()
+{
+    SettingsFile.reset();
+    ReleaseVariables();
+    InitVariables();
+    ResetLibraryGlobals();
+    for (QString *folder : FolderGlobals())
+        folder->clear();
+    SetVariable(QStringLiteral("PATH.Configpath"), Configpath, true, 0);
+    SetVariable(QStringLiteral("PATH.AppPath"), AppPath, true, 0);
+    SetVariable(QStringLiteral("PATH.ZNSOFTPath"), ZNSOFTPath, true, 0);
+}
+
+QStringList FoldersBelow(const QString &root)
+{
+    QStringList folders;
+    QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        folders << it.next();
+    folders.sort();
+    return folders;
+}
+
 } // namespace
 
 class TstProgSettings : public QObject {
@@ -73,6 +116,10 @@ private slots:
     void externalPrograms();
     void truthWords_data();
     void truthWords();
+    void oddAppFolderNames_data();
+    void oddAppFolderNames();
+    void hintHidePauseReachesEveryTooltip_data();
+    void hintHidePauseReachesEveryTooltip();
 
 private:
     std::unique_ptr<TestAppFolder> m_app;
@@ -168,7 +215,7 @@ void TstProgSettings::settingsTakeEffect_data()
     QTest::newRow("fullscreen nein") << QByteArray("Fullscreen=nein") << "Fullscreen" << "0";
     QTest::newRow("decimals no number") << QByteArray("Default_NKStellen=x") << "Default_NKStellen" << "4";
     QTest::newRow("logo with a folder token")
-        << QByteArray("OemLogo=$DATAPATH/logo.bmp") << "OemLogo" << "<AppPath>/Data/LOGO.BMP";
+        << QByteArray("OemLogo=$DATAPATH/logo.bmp") << "OemLogo" << "<AppPath>/Data/logo.bmp";
 }
 
 void TstProgSettings::settingsTakeEffect()
@@ -233,6 +280,90 @@ void TstProgSettings::truthWords()
     IniWriteBool(QStringLiteral("X"), QStringLiteral("b"), true);
     QCOMPARE(m_app->sectionLines(QStringLiteral("X")), QStringList{QStringLiteral("b=") + word});
     QCOMPARE(IniReadBool(QStringLiteral("X"), QStringLiteral("b"), false), readsBack);
+}
+
+void TstProgSettings::oddAppFolderNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "VK";
+    QTest::newRow("dollar") << "V$K";
+    QTest::newRow("dollar and small letters") << "v$data";
+    QTest::newRow("letters outside Windows-1252") << QStringLiteral("Łódź");
+}
+
+// Two starts in an application folder with an unusual name use the same
+// folders below it, and a patch there is merged, archived and removed.
+void TstProgSettings::oddAppFolderNames()
+{
+    QFETCH(QString, name);
+    ZNSOFTPath = m_app->path() + u'/' + name;
+    AppPath = ZNSOFTPath + QStringLiteral("/App");
+    Configpath = AppPath + QStringLiteral("/Config");
+    SettingsFileName = Configpath + QStringLiteral("/ZARVENT.INI");
+    QVERIFY(QDir().mkpath(Configpath));
+    QVERIFY(WriteBytes(Configpath + QStringLiteral("/UPDATE.INI"), "[PROGRAMM]\r\nProjekt=Linie 3\r\n"));
+    const QString common = ZNSOFTPath + QStringLiteral("/Gemeinsame Dateien");
+    const QStringList expected = {AppPath + "/Data",    AppPath + "/Export",   common,
+                                  common + "/VK431",    AppPath + "/Help",     AppPath + "/Reports",
+                                  AppPath + "/Scripts", AppPath + "/Temp",     AppPath + "/Defaults",
+                                  AppPath + "/Resource", AppPath + "/Data",    AppPath + "/Archiv"};
+
+    NewRun();
+    LoadProgramSettings();
+    CloseSettingsFile();
+    QCOMPARE(FolderValues(), expected);
+    for (const QString &folder : expected)
+        QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
+    QCOMPARE(Projekt, QStringLiteral("Linie 3"));
+    QVERIFY(!QFileInfo::exists(Configpath + QStringLiteral("/UPDATE.INI")));
+    QCOMPARE(ReadBytes(Configpath + QStringLiteral("/UPDATES/Update_001.INI")), QByteArray("[PROGRAMM]\r\nProjekt=Linie 3\r\n"));
+    const QStringList tree = FoldersBelow(m_app->path());
+
+    NewRun();
+    LoadProgramSettings();
+    CloseSettingsFile();
+    QCOMPARE(FolderValues(), expected);
+    QCOMPARE(FoldersBelow(m_app->path()), tree);
+    // What the file holds of a folder names that folder.
+    for (const QString &value : Keys(*m_app, QStringLiteral("PATH")))
+        QVERIFY2(expected.contains(value), qPrintable(value));
+}
+
+void TstProgSettings::hintHidePauseReachesEveryTooltip_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::newRow("short pause") << QByteArray("Hintdauer=300");
+    QTest::newRow("no pause") << QByteArray("Hintdauer=0");
+}
+
+// The pause applies to the tips of windows made before and after the
+// settings were loaded. Qt's own time for a short tip is ten seconds, so a
+// tip still shown after seven has not been given the pause.
+void TstProgSettings::hintHidePauseReachesEveryTooltip()
+{
+    QFETCH(QByteArray, entry);
+    QWidget before;
+    auto *button = new QPushButton(QStringLiteral("OK"), &before);
+    button->setToolTip(QStringLiteral("Messung starten"));
+    before.show();
+    m_app->writeSettings("[PROGRAMM]\r\n" + entry + "\r\n");
+    LoadProgramSettings();
+    QWidget after;
+    auto *label = new QLabel(QStringLiteral("Daten"), &after);
+    label->setToolTip(QStringLiteral("Bezeichnung der Messreihe"));
+    after.move(before.geometry().bottomLeft() + QPoint(0, 40));
+    after.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&before));
+    QVERIFY(QTest::qWaitForWindowExposed(&after));
+
+    for (QWidget *widget : {static_cast<QWidget *>(button), static_cast<QWidget *>(label)}) {
+        const QPoint at(2, 2);
+        QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &help);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), widget->toolTip());
+        QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 7000);
+    }
 }
 
 QTEST_MAIN(TstProgSettings)

@@ -1,6 +1,7 @@
 // Language files: value decoding, the small string and control routines,
 // the reading and writing rules and the write-back at destruction.
 
+#include "lockedfolder.h"
 #include "qvctrlutils.h"
 #include "qvinifile.h"
 #include "qvstrutils.h"
@@ -225,10 +226,13 @@ private slots:
         QTest::addColumn<bool>("change");
         QTest::addColumn<bool>("written");
         QTest::addColumn<int>("messages");
-        QTest::newRow("writable, changed") << false << true << true << 0;
-        QTest::newRow("writable, unchanged") << false << false << false << 0;
-        QTest::newRow("read-only, changed") << true << true << false << 1;
-        QTest::newRow("read-only, unchanged") << true << false << false << 0;
+        QTest::addColumn<bool>("lockFolder"); // the folder takes no new file and gives none up
+        QTest::newRow("writable, changed") << false << true << true << 0 << false;
+        QTest::newRow("writable, unchanged") << false << false << false << 0 << false;
+        QTest::newRow("read-only, changed") << true << true << false << 1 << false;
+        QTest::newRow("read-only, unchanged") << true << false << false << 0 << false;
+        QTest::newRow("locked folder, writable, changed") << false << true << true << 0 << true;
+        QTest::newRow("locked folder, read-only, changed") << true << true << false << 1 << true;
     }
     void destructorWriteBack()
     {
@@ -236,16 +240,25 @@ private slots:
         QFETCH(bool, change);
         QFETCH(bool, written);
         QFETCH(int, messages);
+        QFETCH(bool, lockFolder);
         const QByteArray original("; kept only when not rewritten\r\n[Global]\r\na=1\r\n");
         write("1031.lng", original);
         if (readOnly)
             QFile::setPermissions(path("1031.lng"), QFile::ReadOwner | QFile::ReadGroup);
         ModalCatcher catcher;
         {
+            std::unique_ptr<LockedFolder> lock;
+            if (lockFolder) {
+                lock = std::make_unique<LockedFolder>(dir->path());
+                if (!lock->locked())
+                    QSKIP("this process cannot be kept out of a folder");
+            }
             TqvINIFile ini(path("1031.lng"));
             if (change)
                 ini.WriteString("Global", "b", "2");
         }
+        if (written)
+            QCOMPARE(read("1031.lng"), QByteArray("[Global]\r\na=1\r\nb=2\r\n\r\n"));
         QFile::setPermissions(path("1031.lng"), QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(read("1031.lng") != original, written);
         QCOMPARE(catcher.texts.size(), messages);

@@ -1,5 +1,7 @@
+#include "lockedfolder.h"
 #include "testsupport.h"
 
+#include "znlib_progsettings.h"
 #include "znlib_settings.h"
 #include "znlib_str.h"
 #include "znlib_vars.h"
@@ -7,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
@@ -78,8 +81,11 @@ private slots:
     void archiveNumbering_data();
     void archiveNumbering();
     void fullArchiveMergesOnce();
-    void undeletablePatchMergedAtEveryAccess();
+    void lockedConfigFolderKeepsTheSettings();
+    void undeletablePatchMergedOncePerRun_data();
+    void undeletablePatchMergedOncePerRun();
     void readOnlyPatchIsDeletedAfterANote();
+    void noSecondMergeWhileTheNoteIsOpen();
     void bounds();
     void readersOnAGivenObject();
     void delays();
@@ -115,7 +121,7 @@ void TstSettings::readerWriteBack_data()
     QTest::newRow("path expands to the default")
         << "expanded" << "$DATAPATH" << "/Meas/data" << QVariant("/Meas/Data") << "/Meas/Data!";
     QTest::newRow("path expands to another")
-        << "expanded" << "$DATAPATH/x" << "/Meas/y" << QVariant("/Meas/Data/X") << "$DATAPATH/x";
+        << "expanded" << "$DATAPATH/x" << "/Meas/y" << QVariant("/Meas/Data/x") << "$DATAPATH/x";
 }
 
 // "after" ending in "!" means: the same text, but the file was rewritten.
@@ -319,25 +325,67 @@ void TstSettings::fullArchiveMergesOnce()
     QCOMPARE(IniReadString(QStringLiteral("S"), QStringLiteral("k"), QString()), QStringLiteral("changed"));
 }
 
-void TstSettings::undeletablePatchMergedAtEveryAccess()
+// The folder belongs to an administrator, the file is open to the user: the
+// file is written in its place, at start-up and at every write after it.
+void TstSettings::lockedConfigFolderKeepsTheSettings()
 {
+    m_app->writeSettings("[S]\r\nk=old\r\n");
+    LockedFolder lock(Configpath);
+    if (!lock.locked())
+        QSKIP("this process cannot be kept out of a folder");
+    LoadProgramSettings();
+    CloseSettingsFile();
+    QVERIFY(!SettingsFile);
+    QVERIFY(IniWriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("new")));
+    QCOMPARE(Keys(*m_app, QStringLiteral("PROGRAMM")).value(QStringLiteral("Hintdauer")), QStringLiteral("5000"));
+    QCOMPARE(m_app->sectionLines(QStringLiteral("S")), QStringList{QStringLiteral("k=new")});
+    QCOMPARE(QDir(Configpath).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ZARVENT.INI")});
+    QVERIFY2(m_catcher->texts.isEmpty(), qPrintable(m_catcher->texts.join(u'|')));
+}
+
+void TstSettings::undeletablePatchMergedOncePerRun_data()
+{
+    QTest::addColumn<bool>("lockFolder"); // else the patch itself is immutable
+    QTest::addColumn<int>("archived");
+    QTest::newRow("folder keeps its files") << true << 0;
+    QTest::newRow("immutable patch") << false << 1;
+}
+
+// A patch that cannot be removed is merged once, with one note, and does not
+// undo the writes after it, however many accesses a start makes.
+void TstSettings::undeletablePatchMergedOncePerRun()
+{
+    QFETCH(bool, lockFolder);
+    QFETCH(int, archived);
     m_app->writeSettings("[S]\r\nk=old\r\n");
     const QString patch = m_app->path() + QStringLiteral("/Config/UPDATE.INI");
     m_app->writeFile(QStringLiteral("Config/UPDATE.INI"), "[S]\r\nk=patched\r\n");
-    if (!SetImmutable(patch, true))
+    std::unique_ptr<LockedFolder> lock;
+    if (lockFolder) {
+        lock = std::make_unique<LockedFolder>(Configpath);
+        if (!lock->locked())
+            QSKIP("this process cannot be kept out of a folder");
+    } else if (!SetImmutable(patch, true)) {
         QSKIP("the immutable flag needs CAP_LINUX_IMMUTABLE and ext2/3/4-like file systems");
-    auto restore = qScopeGuard([patch] { SetImmutable(patch, false); });
+    }
+    auto restore = qScopeGuard([patch, lockFolder] {
+        if (!lockFolder)
+            SetImmutable(patch, false);
+    });
 
     QCOMPARE(IniReadString(QStringLiteral("S"), QStringLiteral("k"), QString()), QStringLiteral("patched"));
     QVERIFY(IniWriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("changed")));
+    LoadProgramSettings();
+    CloseSettingsFile();
+    QVERIFY(!SettingsFile);
+    QCOMPARE(IniReadString(QStringLiteral("S"), QStringLiteral("k"), QString()), QStringLiteral("changed"));
     QCOMPARE(m_app->sectionLines(QStringLiteral("S")), QStringList{QStringLiteral("k=changed")});
-    QCOMPARE(IniReadString(QStringLiteral("S"), QStringLiteral("k"), QString()), QStringLiteral("patched"));
-    for (int n = 1; n <= 3; ++n)
-        QCOMPARE(m_app->readFile(ArchiveName(n)), QByteArray("[S]\r\nk=patched\r\n"));
-    QVERIFY(!QFileInfo::exists(m_app->path() + u'/' + ArchiveName(4)));
-    // Three failed means of deletion per access, each with its note.
-    QCOMPARE(m_catcher->texts.size(), 9);
-    QVERIFY(m_catcher->texts.last().contains(QStringLiteral("konnte nicht gelöscht werden(V3)")));
+    QVERIFY(QFileInfo::exists(patch));
+    for (int n = 1; n <= 2; ++n)
+        QCOMPARE(QFileInfo::exists(m_app->path() + u'/' + ArchiveName(n)), n <= archived);
+    QCOMPARE(m_catcher->texts.size(), 1);
+    QVERIFY2(m_catcher->texts.first().contains(QStringLiteral("konnte nicht gelöscht werden:(V1)")),
+             qPrintable(m_catcher->texts.first()));
 }
 
 // Deleting a read-only patch fails once; the file routines clear the flag and
@@ -355,6 +403,37 @@ void TstSettings::readOnlyPatchIsDeletedAfterANote()
     QVERIFY(QFileInfo::exists(m_app->path() + u'/' + ArchiveName(1)));
     QVERIFY(!QFileInfo::exists(m_app->path() + u'/' + ArchiveName(2)));
     QCOMPARE(m_catcher->texts.size(), 1);
+}
+
+// A timer's settings access while the merge's note is open uses the settings
+// as they are and leaves the merge to the one that runs.
+void TstSettings::noSecondMergeWhileTheNoteIsOpen()
+{
+    m_catcher.reset();
+    m_app->writeSettings("[S]\r\nk=old\r\n");
+    const QString patch = m_app->path() + QStringLiteral("/Config/UPDATE.INI");
+    m_app->writeFile(QStringLiteral("Config/UPDATE.INI"), "[S]\r\nk=patched\r\n");
+    QFile::setPermissions(patch, QFile::ReadOwner);
+
+    QStringList firstNote;
+    std::unique_ptr<ModalCatcher> later; // answers whatever the access inside the note opens
+    WhenModalWidget([](QWidget *) { return true; },
+                    [&](QWidget *note) {
+                        for (QLabel *label : note->findChildren<QLabel *>())
+                            firstNote << label->text();
+                        later = std::make_unique<ModalCatcher>();
+                        IniReadString(QStringLiteral("S"), QStringLiteral("k"), QString());
+                        IniWriteString(QStringLiteral("S"), QStringLiteral("during"), QStringLiteral("1"));
+                        note->close();
+                    });
+    QCOMPARE(IniReadString(QStringLiteral("S"), QStringLiteral("k"), QString()), QStringLiteral("patched"));
+    QVERIFY(later);
+    QVERIFY2(later->texts.isEmpty(), qPrintable(later->texts.join(u'|')));
+    QVERIFY(firstNote.join(u' ').contains(QStringLiteral("(V1)")));
+    QVERIFY(!QFileInfo::exists(patch));
+    QCOMPARE(m_app->readFile(ArchiveName(1)), QByteArray("[S]\r\nk=patched\r\n"));
+    QVERIFY(!QFileInfo::exists(m_app->path() + u'/' + ArchiveName(2)));
+    QCOMPARE(Keys(*m_app, QStringLiteral("S")), (QMap<QString, QString>{{"k", "patched"}, {"during", "1"}}));
 }
 
 void TstSettings::bounds()

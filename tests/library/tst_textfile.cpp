@@ -1,5 +1,6 @@
 // Windows-1252 text files: the byte mapping, line splitting and the atomic write.
 
+#include "lockedfolder.h"
 #include "testsupport.h"
 
 #include "znlib_textfile.h"
@@ -11,6 +12,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -50,6 +52,12 @@ private:
     void (*m_oldHandler)(int) = nullptr;
 };
 
+ino_t Inode(const QString &path)
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
 } // namespace
 
 class TestTextFile : public QObject {
@@ -69,6 +77,8 @@ private slots:
     void writeRefusesReadOnlyTarget();
     void failedWriteKeepsOldFile();
     void writeIntoMissingFolder();
+    void writeInALockedFolder_data();
+    void writeInALockedFolder();
 };
 
 void TestTextFile::byteRoundTrip()
@@ -214,6 +224,61 @@ void TestTextFile::writeIntoMissingFolder()
     const QString path = dir.filePath(QStringLiteral("nowhere/x.ini"));
     QVERIFY(!WriteAnsiLinesAtomic(path, {QStringLiteral("a")}));
     QVERIFY(!QFile::exists(path));
+}
+
+void TestTextFile::writeInALockedFolder_data()
+{
+    QTest::addColumn<QByteArray>("before"); // null: no file
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<int>("sizeLimit"); // 0: none
+    QTest::addColumn<bool>("written");
+    const QByteArray longer(3000, 'x');
+    QTest::newRow("shorter content") << longer << false << 1 << 0 << true;
+    QTest::newRow("longer content") << QByteArray("old\r\n") << false << 500 << 0 << true;
+    QTest::newRow("read-only file") << QByteArray("old\r\n") << true << 1 << 0 << false;
+    QTest::newRow("no file to write into") << QByteArray() << false << 1 << 0 << false;
+    QTest::newRow("medium full halfway") << longer << false << 2000 << 4096 << false;
+}
+
+// A folder that takes no temporary file: an existing file is written in its
+// place, and a failed write leaves the old content.
+void TestTextFile::writeInALockedFolder()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, readOnly);
+    QFETCH(int, lineCount);
+    QFETCH(int, sizeLimit);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ZARVENT.INI"));
+    if (!before.isNull())
+        QVERIFY(WriteBytes(path, before));
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const ino_t inode = Inode(path);
+    const QStringList lines(lineCount, QStringLiteral("Key=a value that fills the file"));
+    QByteArray expected;
+    for (const QString &line : lines)
+        expected += line.toLatin1() + "\r\n";
+
+    bool result = !written;
+    {
+        LockedFolder lock(dir.path());
+        if (!lock.locked())
+            QSKIP("this process cannot be kept out of a folder");
+        if (sizeLimit > 0) {
+            FileSizeLimit limit{rlim_t(sizeLimit)};
+            result = WriteAnsiLinesAtomic(path, lines);
+        } else {
+            result = WriteAnsiLinesAtomic(path, lines);
+        }
+    }
+    QCOMPARE(result, written);
+    QCOMPARE(ReadBytes(path), written ? expected : before);
+    QCOMPARE(FolderEntries(dir), before.isNull() ? QStringList() : QStringList{QStringLiteral("ZARVENT.INI")});
+    if (!before.isNull())
+        QCOMPARE(Inode(path), inode);
 }
 
 QTEST_MAIN(TestTextFile)

@@ -48,12 +48,15 @@ void TstVars::expandVariables_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("changed");
-    QTest::newRow("folder token") << "$DATAPATH\\Out" << "C:\\Meas\\Data\\OUT" << true;
-    QTest::newRow("token in small letters") << "x $datapath" << "X C:\\Meas\\Data" << true;
+    QTest::newRow("folder token") << "$DATAPATH\\Out" << "C:\\Meas\\Data\\Out" << true;
+    QTest::newRow("token in small letters") << "x $datapath" << "x C:\\Meas\\Data" << true;
     QTest::newRow("no $") << "C:\\Meas\\Out" << "C:\\Meas\\Out" << false;
     QTest::newRow("prefix token sorts first") << "$WINDOWSSYSTEM" << "C:\\WINNTSYSTEM" << true;
-    QTest::newRow("unknown token") << "$Nothing\\x" << "$NOTHING\\X" << true;
-    QTest::newRow("unknown token, already upper case") << "$NOTHING" << "$NOTHING" << false;
+    QTest::newRow("prefix token, rest keeps its case") << "$WindowsSystem32" << "C:\\WINNTSystem32" << true;
+    QTest::newRow("unknown token") << "$Nothing\\x" << "$Nothing\\x" << false;
+    QTest::newRow("$ inside a folder name") << "/tmp/V$K/app" << "/tmp/V$K/app" << false;
+    QTest::newRow("token before a folder with $") << "$DATAPATH/V$K/Run" << "C:\\Meas\\Data/V$K/Run" << true;
+    QTest::newRow("$ at the end") << "/x/Data$" << "/x/Data$" << false;
     QTest::newRow("variable without PATH.") << "$NAME" << "$NAME" << false;
     QTest::newRow("integer value") << "$COUNTPATH" << "12" << true;
 }
@@ -160,7 +163,7 @@ void TstVars::pathSettingWithDefault()
     CloseSettingsFile();
     m_app->writeSettings("[PATH]\r\nExportpath=$APPPATH/export\r\n");
     InitPathSetting(target, QStringLiteral("Exportpath"), AppPath + QStringLiteral("/Export"));
-    QCOMPARE(target, AppPath + QStringLiteral("/EXPORT"));
+    QCOMPARE(target, AppPath + QStringLiteral("/export"));
     QCOMPARE(m_app->sectionLines(QStringLiteral("PATH")), QStringList{QStringLiteral("Exportpath=") + target});
     QCOMPARE(ExpandPath(QStringLiteral("$EXPORTPATH")), target);
     QVERIFY(m_catcher->texts.isEmpty());
