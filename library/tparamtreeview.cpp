@@ -22,6 +22,8 @@ namespace {
 
 constexpr int ItemHeight = 18;
 constexpr int LineSpacing = 4;
+// The value an in-place editor was opened with, kept on the editor.
+constexpr char StartValue[] = "paramStartValue";
 
 QString ParamClassOf(const QString &text)
 {
@@ -164,6 +166,7 @@ QWidget *TParamDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
 void TParamDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     const QString value = m_view->ParamEditStart(m_view->ItemOf(index));
+    editor->setProperty(StartValue, value);
     if (auto *combo = qobject_cast<QComboBox *>(editor))
         combo->setCurrentIndex(combo->findText(value, Qt::MatchFixedString));
     else if (auto *spin = qobject_cast<QSpinBox *>(editor))
@@ -174,6 +177,7 @@ void TParamDelegate::setEditorData(QWidget *editor, const QModelIndex &index) co
 
 void TParamDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
 {
+    const QString start = editor->property(StartValue).toString();
     QString value;
     if (auto *combo = qobject_cast<QComboBox *>(editor)) {
         // No choice made: a value that is in neither list stays as it is.
@@ -181,7 +185,8 @@ void TParamDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const Q
             return;
         value = combo->currentText();
     } else if (auto *spin = qobject_cast<QSpinBox *>(editor)) {
-        value = QString::number(spin->value());
+        // A number the user left as it was keeps its text ("007" stays "007").
+        value = spin->value() == start.toInt() ? start : QString::number(spin->value());
     } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
         value = edit->text();
     }

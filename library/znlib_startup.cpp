@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -52,12 +53,18 @@ void CheckSingleInstance(const QStringList &arguments)
 {
     bool otherCopyRuns = false;
     try {
-        auto lock = std::make_unique<QLockFile>(QDir::tempPath() + u'/' + AppName + QStringLiteral(".lock"));
-        lock->setStaleLockTime(0);
-        if (lock->tryLock(0))
-            InstanceLock = std::move(lock);
-        else
-            otherCopyRuns = lock->error() == QLockFile::LockFailedError;
+        // Per user and session, as the named mutex was: another user's copy
+        // neither blocks this one nor leaves a lock this user cannot remove.
+        // Without such a folder the program goes on without the lock.
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (!folder.isEmpty()) {
+            auto lock = std::make_unique<QLockFile>(folder + u'/' + AppName + QStringLiteral(".lock"));
+            lock->setStaleLockTime(0);
+            if (lock->tryLock(0))
+                InstanceLock = std::move(lock);
+            else
+                otherCopyRuns = lock->error() == QLockFile::LockFailedError;
+        }
     } catch (...) {
         Refuse(resErrAppHandle);
     }
@@ -67,9 +74,8 @@ void CheckSingleInstance(const QStringList &arguments)
     }
 }
 
-void SetFolders(const QStringList &arguments)
+void SetFolders(const QString &executable)
 {
-    const QString executable = arguments.isEmpty() ? QCoreApplication::applicationFilePath() : arguments.first();
     AppPath = AppPathFor(QDir::currentPath(), QFileInfo(executable).absolutePath());
     ZNSOFTPath = AppPath;
     if (AppPath.isEmpty())
@@ -88,11 +94,23 @@ void SetFolders(const QStringList &arguments)
     }
 }
 
+QString ExecutablePath(const QStringList &arguments)
+{
+    if (QCoreApplication::instance()) {
+        const QString path = QCoreApplication::applicationFilePath();
+        const QString real = QFileInfo(path).canonicalFilePath();
+        return real.isEmpty() ? path : real;
+    }
+    return arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).absoluteFilePath();
+}
+
 } // namespace
 
 QString AppPathFor(const QString &currentFolder, const QString &executableFolder)
 {
-    QString path = currentFolder.size() < 4 ? executableFolder : currentFolder;
+    // Started at a root, the program uses the executable's folder. "/" is the
+    // only root here: a short folder such as /vk is a folder like any other.
+    QString path = currentFolder.isEmpty() || currentFolder == QLatin1String("/") ? executableFolder : currentFolder;
     while (path.size() > 1 && path.endsWith(u'/'))
         path.chop(1);
     return path;
@@ -119,7 +137,9 @@ void StartLibrary(const QStringList &arguments)
     TicksPerMicrosecond = double(Period::den) / double(Period::num) / 1e6;
     ProgramTerminating = false;
 
-    const QString executable = arguments.isEmpty() ? QCoreApplication::applicationFilePath() : arguments.first();
+    // The executable's real path: the first argument may be a bare name found
+    // through PATH, which says nothing about the folder.
+    const QString executable = ExecutablePath(arguments);
     AppName = MakeIdentifier(QFileInfo(executable).completeBaseName());
     if (AppName.isEmpty())
         Refuse(resErrProgramName);
@@ -127,7 +147,7 @@ void StartLibrary(const QStringList &arguments)
 
     CheckSingleInstance(arguments);
     ForceGermanFormats();
-    SetFolders(arguments);
+    SetFolders(executable);
 
     SettingsFileName = Configpath + QStringLiteral("/ZARVENT.INI");
     try {

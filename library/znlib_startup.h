@@ -11,7 +11,8 @@ extern QString AppName;
 
 // Runs the library's start-up in the order of its modules. A failed step shows
 // its message box and ends the program (exit code 0). arguments is the command
-// line with the program itself first.
+// line with the program itself first; the executable's folder and name come
+// from the executable's real path, not from that first argument.
 void StartLibrary(const QStringList &arguments);
 // Shuts the library's modules down in the reverse order; safe after a partial start.
 void ShutdownLibrary();
@@ -21,8 +22,7 @@ void ShutdownLibrary();
 [[noreturn]] void EndProgram();
 
 // The application folder for a current folder and an executable folder: the
-// current one, or the executable's when the current folder's name is shorter
-// than 4 characters (a root).
+// current one, or the executable's when the current folder is the root "/".
 QString AppPathFor(const QString &currentFolder, const QString &executableFolder);
 // The parent folder of an application folder, or the folder itself when it
 // has no parent of at least 2 characters.

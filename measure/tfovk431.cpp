@@ -282,8 +282,12 @@ void TFoVK431::loeschenbeimstartChange()
 
 void TFoVK431::IniDatei1Click()
 {
-    // Edited measurement settings take effect at the next start.
+    // Edited measurement settings take effect at the next start: the way out
+    // leaves an edited key alone unless the window's value changes after the edit.
+    StoreSeriesLooks();
+    const QList<std::optional<QString>> before = ExitSettingsInFile(State);
     EditProgramSettings();
+    KeepEditedSettings(State, before);
 }
 
 int TFoVK431::GetBetriebsart() const

@@ -139,6 +139,11 @@ void ReadChartSettings(TVK431State &s)
     ReadColor(QStringLiteral("FarbeaKennlinie"), s.ChartSeries[1].Color);
 }
 
+QString SettingId(const TSettingText &t)
+{
+    return t.Section.toUpper() + u'/' + t.Key;
+}
+
 } // namespace
 
 void LoadMeasurementSettings(TVK431State &s)
@@ -201,52 +206,96 @@ void LoadMeasurementSettings(TVK431State &s)
     SelectActiveRows(s);
 }
 
-void SaveMeasurementSettings(const TVK431State &s)
+QList<TSettingText> ExitSettingTexts(const TVK431State &s)
 {
+    QList<TSettingText> texts;
+    const auto text = [&texts](const QString &section, const QString &key, const QString &value) {
+        texts.append({section, key, value});
+    };
+    const auto number = [&text](const QString &section, const QString &key, int value) {
+        text(section, key, QString::number(value));
+    };
+    const auto flag = [&text](const QString &section, const QString &key, bool value) {
+        text(section, key, BoolToText(value));
+    };
+    const auto decimal = [&text](const QString &key, double value) { text(Betriebsart, key, FloatToStrDec(2, value)); };
+
     for (int i = 0; i < ChartSeriesCount; ++i) {
         if (s.Kennliniennamenspeichern)
-            IniWriteString(Chart, QStringLiteral("Name_") + Two(i), s.ChartSeries[i].Title);
-        IniWriteInteger(Chart, QStringLiteral("Farbe_") + Two(i), s.ChartSeries[i].Color);
+            text(Chart, QStringLiteral("Name_") + Two(i), s.ChartSeries[i].Title);
+        number(Chart, QStringLiteral("Farbe_") + Two(i), s.ChartSeries[i].Color);
     }
 
-    IniWriteInteger(Betriebsart, QStringLiteral("TriggerOffset"), TriggerOffset);
-    IniWriteInteger(Betriebsart, QStringLiteral("TriggerMode"), TriggerMode);
-    IniWriteInteger(Betriebsart, QStringLiteral("Triggersource"), Triggersource);
-    IniWriteInteger(Betriebsart, QStringLiteral("SampleTime_ns"), int(SampleTime_ns));
-    IniWriteInteger(Betriebsart, QStringLiteral("Samplerate_Hz"), int(Samplerate_Hz));
-    IniWriteInteger(Betriebsart, QStringLiteral("Oversampling"), Oversampling);
+    number(Betriebsart, QStringLiteral("TriggerOffset"), TriggerOffset);
+    number(Betriebsart, QStringLiteral("TriggerMode"), TriggerMode);
+    number(Betriebsart, QStringLiteral("Triggersource"), Triggersource);
+    number(Betriebsart, QStringLiteral("SampleTime_ns"), int(SampleTime_ns));
+    number(Betriebsart, QStringLiteral("Samplerate_Hz"), int(Samplerate_Hz));
+    number(Betriebsart, QStringLiteral("Oversampling"), Oversampling);
 
-    IniWriteBool(Programm, QStringLiteral("SpeichernalsJPG"), s.SpeichernalsJPG);
-    IniWriteBool(Programm, QStringLiteral("UseCursor"), s.usecursor);
+    flag(Programm, QStringLiteral("SpeichernalsJPG"), s.SpeichernalsJPG);
+    flag(Programm, QStringLiteral("UseCursor"), s.usecursor);
 
-    IniWriteInteger(Chart, QStringLiteral("FarbeCursor"), s.FarbeCursor);
+    number(Chart, QStringLiteral("FarbeCursor"), s.FarbeCursor);
 
-    IniWriteInteger(Betriebsart, QStringLiteral("Betriebsart"), s.GetBetriebsart());
-    IniWriteBool(Betriebsart, QStringLiteral("Automatik_autoinc"), s.Autoinc_A);
-    IniWriteFloat(Betriebsart, QStringLiteral("Automatik_IncWert"), 2, s.EditIncwert_A.Value());
-    IniWriteFloat(Betriebsart, QStringLiteral("Automatik_StartWert"), 2, s.EditStartwert_A.Value());
-    IniWriteFloat(Betriebsart, QStringLiteral("Automatik_MaxStrom"), 2, s.EditMaxStrom_A.Value());
-    IniWriteFloat(Betriebsart, QStringLiteral("Transfer_IncWert"), 2, s.EditIncwert_T.Value());
-    IniWriteFloat(Betriebsart, QStringLiteral("Transfer_StartWert"), 2, s.EditStartwert_T.Value());
-    IniWriteFloat(Betriebsart, QStringLiteral("Transfer_MaxStrom"), 2, s.EditMaxStrom_T.Value());
-    IniWriteFloat(Betriebsart, QStringLiteral("Transfer_Spannung"), 2, s.EditSpannung_T.Value());
-    IniWriteInteger(Betriebsart, QStringLiteral("MessbereichV"), s.VoltageRange);
+    number(Betriebsart, QStringLiteral("Betriebsart"), s.GetBetriebsart());
+    flag(Betriebsart, QStringLiteral("Automatik_autoinc"), s.Autoinc_A);
+    decimal(QStringLiteral("Automatik_IncWert"), s.EditIncwert_A.Value());
+    decimal(QStringLiteral("Automatik_StartWert"), s.EditStartwert_A.Value());
+    decimal(QStringLiteral("Automatik_MaxStrom"), s.EditMaxStrom_A.Value());
+    decimal(QStringLiteral("Transfer_IncWert"), s.EditIncwert_T.Value());
+    decimal(QStringLiteral("Transfer_StartWert"), s.EditStartwert_T.Value());
+    decimal(QStringLiteral("Transfer_MaxStrom"), s.EditMaxStrom_T.Value());
+    decimal(QStringLiteral("Transfer_Spannung"), s.EditSpannung_T.Value());
+    number(Betriebsart, QStringLiteral("MessbereichV"), s.VoltageRange);
 
-    IniWriteBool(Programm, QStringLiteral("AutoTraceInc"), s.KLSchar);
+    flag(Programm, QStringLiteral("AutoTraceInc"), s.KLSchar);
 
-    IniWriteInteger(Chart, QStringLiteral("Farbeansteigend"), s.Farbeansteigend);
-    IniWriteInteger(Chart, QStringLiteral("Farbeabfallend"), s.Farbeabfallend);
-    IniWriteInteger(Chart, QStringLiteral("FarbeVSkala"), s.FarbeVSkala);
-    IniWriteInteger(Chart, QStringLiteral("FarbeVgSkala"), s.FarbeVgSkala);
-    IniWriteInteger(Chart, QStringLiteral("FarbeASkala"), s.FarbeASkala);
-    IniWriteInteger(Chart, QStringLiteral("FarbeTSkala"), s.FarbeTSkala);
-    IniWriteInteger(Chart, QStringLiteral("Farbescope"), s.Farbescope);
-    IniWriteInteger(Chart, QStringLiteral("FarbeWall"), s.FarbeWall);
-    IniWriteInteger(Chart, QStringLiteral("FarbeaKennlinie"), s.ChartSeries[1].Color);
-    IniWriteBool(Chart, QStringLiteral("Schussanzeige_manuell"), s.Schussanzeige_manuell);
-    IniWriteBool(Chart, QStringLiteral("Schussanzeige_oc"), s.Schussanzeige_oc);
-    IniWriteBool(Chart, QStringLiteral("Schussanzeige_tc"), s.Schussanzeige_tc);
+    number(Chart, QStringLiteral("Farbeansteigend"), s.Farbeansteigend);
+    number(Chart, QStringLiteral("Farbeabfallend"), s.Farbeabfallend);
+    number(Chart, QStringLiteral("FarbeVSkala"), s.FarbeVSkala);
+    number(Chart, QStringLiteral("FarbeVgSkala"), s.FarbeVgSkala);
+    number(Chart, QStringLiteral("FarbeASkala"), s.FarbeASkala);
+    number(Chart, QStringLiteral("FarbeTSkala"), s.FarbeTSkala);
+    number(Chart, QStringLiteral("Farbescope"), s.Farbescope);
+    number(Chart, QStringLiteral("FarbeWall"), s.FarbeWall);
+    number(Chart, QStringLiteral("FarbeaKennlinie"), s.ChartSeries[1].Color);
+    flag(Chart, QStringLiteral("Schussanzeige_manuell"), s.Schussanzeige_manuell);
+    flag(Chart, QStringLiteral("Schussanzeige_oc"), s.Schussanzeige_oc);
+    flag(Chart, QStringLiteral("Schussanzeige_tc"), s.Schussanzeige_tc);
+    return texts;
+}
 
+QList<std::optional<QString>> ExitSettingsInFile(const TVK431State &s)
+{
+    QList<std::optional<QString>> values;
+    ApplyUpdateIni();
+    for (const TSettingText &t : ExitSettingTexts(s)) {
+        if (SettingsFile && SettingsFile->ValueExists(t.Section, t.Key))
+            values.append(SettingsFile->ReadString(t.Section, t.Key, QString()));
+        else
+            values.append(std::nullopt);
+    }
+    return values;
+}
+
+void KeepEditedSettings(TVK431State &s, const QList<std::optional<QString>> &before)
+{
+    const QList<TSettingText> texts = ExitSettingTexts(s);
+    const QList<std::optional<QString>> after = ExitSettingsInFile(s);
+    for (qsizetype i = 0; i < texts.size() && i < before.size() && i < after.size(); ++i)
+        if (after[i] != before[i])
+            s.EditedSettings.insert(SettingId(texts[i]), texts[i].Text);
+}
+
+void SaveMeasurementSettings(const TVK431State &s)
+{
+    for (const TSettingText &t : ExitSettingTexts(s)) {
+        const auto edited = s.EditedSettings.constFind(SettingId(t));
+        if (edited != s.EditedSettings.cend() && *edited == t.Text)
+            continue;
+        IniWriteString(t.Section, t.Key, t.Text);
+    }
     if (SettingsFile)
         SettingsFile->UpdateFile();
 }

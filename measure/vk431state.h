@@ -9,6 +9,7 @@
 #include "tschuss.h"
 #include "vk431ranges.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -172,6 +173,10 @@ public:
     QString editTestname;
     // Titles and colours of the chart series.
     std::array<TSeriesLook, ChartSeriesCount> ChartSeries;
+    // Keys of the way out that the settings editor changed ("SECTION/Key"),
+    // each with the text of the window's value at that moment: as long as the
+    // window's value stays so, the way out leaves the edited value in the file.
+    QHash<QString, QString> EditedSettings;
     // The parameter debounce and the series step timer.
     TThreadedTimer ParamTimer;
     TThreadedTimer Progtimer;

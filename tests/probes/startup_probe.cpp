@@ -1,7 +1,8 @@
 // A small program that starts and ends the library as the real program does,
 // for tests that need separate processes (single copy, start-up failures).
 // It answers every message box itself and prints its text, prints "STARTED"
-// with the folders once start-up has run, and with VK_PROBE_HOLD set keeps
+// with the folders and then "APPNAME" with the program identifier and the
+// registered executable once start-up has run, and with VK_PROBE_HOLD set keeps
 // running until its standard input closes.
 #include "znlib_settings.h"
 #include "znlib_startup.h"
@@ -30,6 +31,8 @@ int main(int argc, char **argv)
 
     StartLibrary(QCoreApplication::arguments());
     std::printf("STARTED %s|%s|%s\n", qPrintable(AppPath), qPrintable(ZNSOFTPath), qPrintable(SettingsFileName));
+    const TVarObject *executable = VariableList ? VariableList->Find(QStringLiteral("PROGRAMM.AppName")) : nullptr;
+    std::printf("APPNAME %s|%s\n", qPrintable(AppName), executable ? qPrintable(executable->Value.toString()) : "");
     std::fflush(stdout);
 
     if (qEnvironmentVariableIsSet("VK_PROBE_HOLD")) {
