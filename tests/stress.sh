@@ -33,7 +33,12 @@ program="$build/app/VK431"
 [ -x "$program" ] || program="$here/build/app/VK431"
 bench="$here/build/sim/vk-bench"
 
-scratch="$(mktemp -d "${TMPDIR:-/tmp}/vk-stress.XXXXXX")"
+outer_tmp="${TMPDIR:-/tmp}"
+scratch="$(mktemp -d "$outer_tmp/vk-stress.XXXXXX")"
+# The tests' own folders go below this, so that their processes can be told
+# from those of anything else running on the machine.
+suite_tmp="$scratch/tmp"
+mkdir -p "$suite_tmp"
 burners=()
 copy_pid=""
 
@@ -51,27 +56,35 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# Processes of the kinds the suite starts, as "pid name" lines.
+# The processes that this stress run's tests started: the test runner marks
+# every one of them with VK_TEST_ROOT, a folder below this run's own TMPDIR.
 suite_processes() {
-  ps -eo pid=,comm= | awk '$2 ~ /^(tst_|vk-pulsesim|Xvfb|VK431|startup_probe|vk-bench|user_run|vk-testrun|leak_probe)/'
+  local environ pid
+  for environ in /proc/[0-9]*/environ; do
+    pid="${environ#/proc/}"
+    pid="${pid%/environ}"
+    if tr '\0' '\n' < "$environ" 2>/dev/null | grep -q "^VK_TEST_ROOT=$suite_tmp/"; then
+      echo "$pid $(cat "/proc/$pid/comm" 2>/dev/null)"
+    fi
+  done
 }
-# Entries that the suite must never leave: in /, in the temporary folder, in
-# the home folder (two levels) and in the source tree (ignored build folders aside).
+# Entries that the suite must never leave: in /, in the machine's temporary
+# folder (other runs' test folders aside), in the home folder (two levels) and
+# in the source tree.
 world() {
   {
     find / -maxdepth 1 -mindepth 1 -not -name proc -not -name sys -not -name dev
-    find "${TMPDIR:-/tmp}" -maxdepth 1 -mindepth 1 -not -path "$scratch"
+    find /tmp "${outer_tmp}" -maxdepth 1 -mindepth 1 -not -path "$scratch" -not -name 'vk-test.*' 2>/dev/null
     find "$HOME" -maxdepth 2 -mindepth 1 2>/dev/null
     git -C "$here" status --porcelain --untracked-files=all 2>/dev/null | sed 's/^/src: /'
-  } | sort
+  } | sort -u
 }
 
 check_clean() {
   local label="$1" left
   # The runner ends what a test leaves; give the last ones a moment to go.
   for _ in $(seq 50); do
-    left="$(suite_processes | grep -v -x -F -f "$scratch/procs.before" || true)"
-    [ -n "$copy_pid" ] && left="$(printf '%s\n' "$left" | grep -v -E "^ *($copy_pid|$(pgrep -d'|' -P "$copy_pid" || echo x)) " || true)"
+    left="$(suite_processes)"
     [ -z "$left" ] && break
     sleep 0.1
   done
@@ -91,7 +104,7 @@ check_clean() {
 run_suite() {
   local label="$1"
   echo "stress: $label: ctest -j$jobs with $cores busy cores"
-  if ! (cd "$build" && ctest -j"$jobs" --output-on-failure > "$scratch/ctest.log" 2>&1); then
+  if ! (cd "$build" && TMPDIR="$suite_tmp" ctest -j"$jobs" --output-on-failure > "$scratch/ctest.log" 2>&1); then
     grep -E "tests passed|Failed|\*\*\*|FAIL!|Loc:" "$scratch/ctest.log" | tail -n 40 >&2
     echo "stress: $label failed; the whole output: $build/Testing/Temporary/LastTest.log" >&2
     return 1
@@ -100,7 +113,6 @@ run_suite() {
   check_clean "$label"
 }
 
-suite_processes > "$scratch/procs.before"
 world > "$scratch/world.before"
 
 for _ in $(seq "$cores"); do
@@ -125,6 +137,7 @@ if [ -x "$program" ] && [ -x "$bench" ]; then
   done
   grep -q '^<- ' "$scratch/run/vk-pulsesim.log" 2>/dev/null ||
     { echo "stress: the program copy did not start; see $scratch/copy.log" >&2; cat "$scratch/copy.log" >&2; exit 1; }
+  world > "$scratch/world.before" # the copy's own lock and files count as there before
   run_suite "with a copy of the program running" || exit 1
   kill -0 "$copy_pid" 2>/dev/null || { echo "stress: the program copy ended during the run" >&2; exit 1; }
 else

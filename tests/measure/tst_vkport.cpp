@@ -321,21 +321,22 @@ private slots:
         Fehlertexte[3] = QStringLiteral("Überstrom");
         QVERIFY(link->OpenPort());
         QStringList seen;
-        QTimer watcher;
-        connect(&watcher, &QTimer::timeout, this, [&seen] {
+        const auto note = [&seen] {
             const QString text = MessageShown();
             if (!text.isEmpty() && (seen.isEmpty() || seen.last() != text))
                 seen << text;
-        });
+        };
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, this, note);
         watcher.start(20);
         int second = -1;
         QTimer::singleShot(100, this, [&] { second = link->FireShot(); });
         QElapsedTimer waited;
         waited.start();
         QVERIFY(!link->FireShot());
+        note(); // the message of the time-out is showing now
         QVERIFY(waited.elapsed() >= TVkPort::ReplyTimeoutMs);
-        QTest::qWait(50);
-        QCOMPARE(second, 0);
+        QTRY_COMPARE(second, 0);
         QCOMPARE(seen, messages);
         QVERIFY(!state->ShotInProgress);
         QCOMPARE(SimCommands(), QStringList{"G;"});
