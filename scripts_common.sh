@@ -33,8 +33,8 @@ vk_build() {
 
 # The sanitizers' settings for running the tests of the sanitizer build: every
 # finding ends the program with a stack (llvm-symbolizer from llvm-14 gives
-# the fuzzers' stacks their lines); the suppressions name only leaks inside
-# Qt and the system libraries (see fuzz/README.md).
+# the fuzzers' stacks their lines); the suppressions name only what a system
+# library allocates for itself, never Qt as a whole (see fuzz/README.md).
 vk_sanitizer_env() {
   local supp
   supp="$(pwd)/fuzz/sanitizers"
