@@ -13,9 +13,7 @@ export QT_QPA_PLATFORM=offscreen
 
 vk_build build-asan -DVK_SANITIZE=ON
 vk_sanitizer_env
-# The checked build runs several times slower; a test on the simulated bench
-# whose timing that upsets gets one more try (a sanitizer finding fails both).
-(cd build-asan && ctest --output-on-failure -j"$(nproc)" --repeat until-pass:2)
+(cd build-asan && ctest --output-on-failure -j"$(nproc)")
 
 vk_build build-fuzz -DVK_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 fuzz/run.sh build-fuzz "${VK_FUZZ_SECONDS:-20}"

@@ -1,9 +1,13 @@
 // A language file's window sections applied to a real window: every key a
 // property path, resolved by name and set from the key's value. Each input
 // gets a fresh window, so that a finding does not depend on earlier inputs.
+// The input up to its first NUL byte is the German file, the rest the
+// English one; the window carries a translator on the engine, so that a key
+// can reach the manager and switch the language while a file is applied.
 
 #include "fuzzsupport.h"
 #include "qvinifile.h"
+#include "qvpolyglotun.h"
 #include "qvpropertypath.h"
 #include "znlib_str.h"
 
@@ -78,7 +82,10 @@ public:
         bar->addWidget(new QLabel(QStringLiteral("panel 0")));
         bar->addWidget(new QLabel(QStringLiteral("panel 1")));
         setProperty("Extra", QStringLiteral("dynamic"));
+        qvPolyglotTranslator = Named(new TqvPolyglotTranslator(this), "qvPolyglotTranslator");
     }
+
+    TqvPolyglotTranslator *qvPolyglotTranslator;
 
     template <typename T>
     static T *Named(T *object, const char *name)
@@ -88,13 +95,36 @@ public:
     }
 };
 
+// The engine's manager for the whole run, as the language chooser holds it.
+TqvPolyglotManager &Manager()
+{
+    static TqvPolyglotManager *manager = [] {
+        InitializePolyglotUnit();
+        return new TqvPolyglotManager;
+    }();
+    return *manager;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     DecimalChar = u',';
+    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+    const qsizetype nul = input.indexOf('\0');
     const QString fileName = FuzzFolder() + QStringLiteral("/1031.lng");
-    WriteBytes(fileName, QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
-    const TqvINIFile file(fileName);
+    WriteBytes(fileName, nul < 0 ? input : input.left(nul));
+    WriteBytes(FuzzFolder() + QStringLiteral("/1033.lng"), nul < 0 ? QByteArray() : input.mid(nul + 1));
+
+    // Back to the German file as written now, whatever the last input chose.
+    TqvPolyglotManager &manager = Manager();
+    manager.SetTranslateResourceStrings(true);
+    manager.SetLangsDir(FuzzFolder());
+    manager.SetCurrentLang(QString());
+    manager.SetCurrentLang(QStringLiteral("1031"));
+
     TFoFuzz window;
+    window.qvPolyglotTranslator->SetManager(&manager);
+    window.qvPolyglotTranslator->Loaded();
+    const TqvINIFile file(fileName);
     // Every section is applied, not only the one named after the class, so
     // that the fuzzer need not find the class name first.
     for (const QString &section : file.ReadSections())

@@ -126,19 +126,47 @@ QString TqvCorePolyglot::CurrentLang() const
 
 void TqvCorePolyglot::SetCurrentLang(const QString &name)
 {
-    bool changed = false;
-    {
-        QMutexLocker lock(&m_dataLock);
-        if (name != m_currentLang && (name.isEmpty() || IndexOfLanguage(name) >= 0)) {
-            m_currentLang = name;
-            OpenLanguageFile();
-            changed = true;
-        }
+    if (m_applyingLang) {
+        // A language file's window section asks for another language while
+        // one is being applied: the latest such request is taken up once the
+        // pass is over, so that two files naming each other cannot recurse.
+        m_pendingLang = name;
+        m_langPending = true;
+        return;
     }
-    QMutexLocker lock(&m_managerLock);
-    if (changed)
-        for (qsizetype i = 0; i < m_managers.size(); ++i)
-            m_managers[i]->TranslateAll();
+    QStringList applied; // each language at most once per request
+    QString next = name;
+    for (;;) {
+        bool changed = false;
+        {
+            QMutexLocker lock(&m_dataLock);
+            if (next != m_currentLang && (next.isEmpty() || IndexOfLanguage(next) >= 0)
+                && !applied.contains(next, Qt::CaseInsensitive)) {
+                m_currentLang = next;
+                OpenLanguageFile();
+                changed = true;
+            }
+        }
+        if (!changed)
+            return;
+        applied << next;
+        m_applyingLang = true;
+        m_langPending = false;
+        {
+            QMutexLocker lock(&m_managerLock);
+            try {
+                for (qsizetype i = 0; i < m_managers.size(); ++i)
+                    m_managers[i]->TranslateAll();
+            } catch (...) {
+                m_applyingLang = false;
+                throw;
+            }
+        }
+        m_applyingLang = false;
+        if (!m_langPending)
+            return;
+        next = m_pendingLang;
+    }
 }
 
 void TqvCorePolyglot::OpenLanguageFile()

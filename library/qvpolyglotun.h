@@ -42,7 +42,10 @@ public:
     void SetLangsDir(const QString &folder);
     QString CurrentLang() const;
     // A listed name (ignoring case, kept as given) or "" opens that language's
-    // file and re-translates every window; anything else is ignored.
+    // file and re-translates every window; anything else is ignored. Asked
+    // for during that pass (by a window's section), the latest request
+    // follows once the pass is over, unless its language has been applied
+    // already in this chain.
     void SetCurrentLang(const QString &name);
     void SelectLanguage(const QString &name);
     int LanguageCount() const;
@@ -86,6 +89,11 @@ private:
     QList<TqvPolyglotManager *> m_managers;
     QString m_langsDir;
     bool m_translateResourceStrings = false;
+    // Set while a language change re-translates the windows; a change asked
+    // for meanwhile waits in m_pendingLang.
+    bool m_applyingLang = false;
+    bool m_langPending = false;
+    QString m_pendingLang;
 
     qsizetype IndexOfLanguage(const QString &name) const;
     void Rescan();

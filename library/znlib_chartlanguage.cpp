@@ -50,8 +50,10 @@ QString QtCodeOf(const QString &language)
     return QStringLiteral("de");
 }
 
-// Loads Qt's translation of the language for the standard dialogs; a
-// language that Qt has no file for leaves Qt's own texts.
+// Loads Qt's translation of the language for the standard dialogs (the
+// chart's and the print preview's); where Qt has none for the language
+// (Swedish, Norwegian, Slovenian among them), German, as for any language
+// the chart layer does not know.
 void SelectChartLanguage(const QString &language)
 {
     ChartLanguageId = CurrentLCID % 1024;
@@ -65,8 +67,9 @@ void SelectChartLanguage(const QString &language)
         translator = nullptr;
     }
     auto *next = new QTranslator;
-    if (next->load(QStringLiteral("qtbase_") + QtCodeOf(language),
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (next->load(QStringLiteral("qtbase_") + QtCodeOf(language), folder)
+        || next->load(QStringLiteral("qtbase_de"), folder)) {
         QCoreApplication::installTranslator(next);
         translator = next;
     } else {

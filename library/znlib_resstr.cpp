@@ -31,6 +31,7 @@ QString BuiltInResString(int id)
         {resAllButton, QStringLiteral("&Alle")},
         {resCloseButton, QStringLiteral("&Schließen")},
         {resHelpButton, QStringLiteral("&Hilfe")},
+        {resFCreateError, QStringLiteral("Datei \"%1\" kann nicht erstellt werden.")},
     };
     return table.value(id);
 }

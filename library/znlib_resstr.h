@@ -30,6 +30,8 @@ enum TResStringId : int {
     resAllButton = 65017,         // "&Alle"
     resCloseButton = 65018,       // "&Schließen"
     resHelpButton = 65019,        // "&Hilfe"
+    // The class library's error for a file that cannot be created; %1 is the file's name.
+    resFCreateError = 65020,      // "Datei \"%1\" kann nicht erstellt werden."
 };
 
 // The text of a string-table entry; the empty text for an unknown id. Safe on any thread.

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -74,9 +75,6 @@ TZnTranslator::TZnTranslator(QWidget *parent)
     Localesview->setSelectionMode(QAbstractItemView::SingleSelection);
     Localesview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Localesview->setFont(QFont(QStringLiteral("Tahoma")));
-    const int widths[] = {95, 38, 32, 56, 63, 207};
-    for (int c = 0; c < 6; ++c)
-        Localesview->setColumnWidth(c, widths[c]);
     Localesview->horizontalHeader()->setStretchLastSection(true);
 
     ESCBtn = new QPushButton(QStringLiteral("Abbrechen"), this);
@@ -97,15 +95,8 @@ TZnTranslator::TZnTranslator(QWidget *parent)
     layout->addLayout(buttons);
 
     // The designed position, kept on the screen so that the chooser can be reached.
-    QRect place(1400, 770, width(), height());
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        place.moveRight(qMin(place.right(), area.right()));
-        place.moveBottom(qMin(place.bottom(), area.bottom()));
-        place.moveLeft(qMax(place.left(), area.left()));
-        place.moveTop(qMax(place.top(), area.top()));
-    }
-    move(place.topLeft());
+    move(1400, 770);
+    KeepOnScreen();
 
     // What the form description sets: the manager's stored properties, then
     // the translator joins it and translates the chooser.
@@ -117,8 +108,49 @@ TZnTranslator::TZnTranslator(QWidget *parent)
     Translator = new TqvPolyglotTranslator(this);
     Translator->setObjectName(QStringLiteral("Translator"));
     Translator->SetManager(LangManager);
+    // The headers change with the language: the columns follow them.
+    connect(Translator, &TqvPolyglotTranslator::AfterTranslate, this, &TZnTranslator::FitColumns);
     Translator->Loaded();
     FormCreate();
+}
+
+void TZnTranslator::KeepOnScreen()
+{
+    QRect place(pos(), size());
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        place.moveRight(qMin(place.right(), area.right()));
+        place.moveBottom(qMin(place.bottom(), area.bottom()));
+        place.moveLeft(qMax(place.left(), area.left()));
+        place.moveTop(qMax(place.top(), area.top()));
+    }
+    move(place.topLeft());
+}
+
+void TZnTranslator::FitColumns()
+{
+    // The designed widths were measured in a font that this system may lack:
+    // each column is as wide as its header and its texts in the fonts in use.
+    QHeaderView *header = Localesview->horizontalHeader();
+    const QAbstractItemView *view = Localesview; // the table view keeps its override protected
+    int total = 0;
+    for (int c = 0; c < Localesview->columnCount(); ++c) {
+        const int width = qMax(view->sizeHintForColumn(c), header->sectionSizeHint(c));
+        Localesview->setColumnWidth(c, width);
+        total += width;
+    }
+    // The window grows beyond its designed size where the columns need it,
+    // so that none of them is cut or scrolled.
+    total += 2 * Localesview->frameWidth();
+    const int rowsHeight = Localesview->rowCount() * Localesview->verticalHeader()->defaultSectionSize();
+    if (rowsHeight > Localesview->viewport()->height())
+        total += Localesview->verticalScrollBar()->sizeHint().width();
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    const int needed = total + margins.left() + margins.right();
+    if (needed > width()) {
+        resize(needed, height());
+        KeepOnScreen();
+    }
 }
 
 TZnTranslator::~TZnTranslator() = default;
@@ -147,6 +179,7 @@ void TZnTranslator::FormCreate()
         Localesview->setItem(i, 4, Cell(CurrencyOfLCID(lcid)));
         Localesview->setItem(i, 5, Cell(QString::number(AnsiCodePageOfLCID(lcid))));
     }
+    FitColumns();
 }
 
 bool TZnTranslator::IsListed(int lcid) const

@@ -39,6 +39,9 @@ public:
 private:
     void FormCreate();
     void LocalesviewDblClick();
+    // Widens each column to its header and texts, and the window to the columns.
+    void FitColumns();
+    void KeepOnScreen();
     bool IsListed(int lcid) const;
 
     QList<int> m_locales;

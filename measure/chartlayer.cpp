@@ -50,6 +50,7 @@ TChart::TChart(QWidget *parent) : QCustomPlot(parent)
     m_title = new QCPTextElement(this, QString(), titleFont);
     m_title->setTextColor(Qt::black);
     m_title->setLayer(QStringLiteral("axes"));
+    m_title->setVisible(false);
 
     m_zoomFrame = new TZoomFrame(this);
     SetColor(m_color);
@@ -113,6 +114,8 @@ void TChart::SetTitleVisible(bool visible)
     if (visible == m_titleVisible)
         return;
     m_titleVisible = visible;
+    // Out of the layout alone the element would still be drawn on its layer.
+    m_title->setVisible(visible);
     if (visible) {
         plotLayout()->insertRow(0);
         plotLayout()->addElement(0, 0, m_title);

@@ -84,8 +84,8 @@ public:
 
     // Last shown point: -1 when empty; in ascending x order it follows the
     // visible range of the horizontal axis (see LastShownIndex), otherwise it
-    // is the last index. Drawing stops there, and callers that copy or write
-    // the series take the points up to it.
+    // is the last index. Drawing stops there; copies and result files take
+    // every point, whatever the zoom.
     qsizetype LastValueIndex() const;
     qsizetype FirstValueIndex() const;
 

@@ -7,6 +7,7 @@
 #include "znlib_eingabe.h"
 #include "znlib_msg.h"
 #include "znlib_progsettings.h"
+#include "znlib_resstr.h"
 #include "znlib_str.h"
 #include "znlib_textfile.h"
 #include "znlib_translator.h"
@@ -65,7 +66,7 @@ QByteArray BitmapBytes(const QImage &image)
 
 EResultFileError::EResultFileError(const QString &fileName)
     : std::runtime_error(
-          (QStringLiteral("Datei \"") + fileName + QStringLiteral("\" kann nicht erstellt werden.")).toStdString()),
+          LoadResString(resFCreateError).arg(fileName).toStdString()),
       m_fileName(fileName)
 {
 }
@@ -108,11 +109,61 @@ QString CsvLine(double x, double y, QChar decimalChar, QChar separator)
 QStringList SeriesCsvLines(const TChartSeries &series)
 {
     QStringList lines;
-    const qsizetype last = std::min(series.LastValueIndex(), series.Count() - 1);
-    lines.reserve(last + 1);
-    for (qsizetype i = 0; i <= last; ++i)
+    lines.reserve(series.Count());
+    for (qsizetype i = 0; i < series.Count(); ++i)
         lines.append(CsvLine(series.XValue(i), series.YValue(i), DecimalChar, CsvSeparator));
     return lines;
+}
+
+TPictureAxes AxesHoldingSeries(TPictureAxes axes, const TChartSeries &series)
+{
+    const auto widen = [](TAxisSpan &span, const TChartValues &values, qsizetype count) {
+        if (count == 0)
+            return;
+        const auto [low, high] = std::minmax_element(values.constData(), values.constData() + count);
+        // The same margin as a scale row leaves beyond its ends.
+        const double margin = 1.1 * span.Increment;
+        if (*low < span.Minimum)
+            span.Minimum = *low - margin;
+        if (*high > span.Maximum)
+            span.Maximum = *high + margin;
+    };
+    widen(axes.Bottom, series.XValues(), series.Count());
+    widen(axes.Left, series.YValues(), series.Count());
+    return axes;
+}
+
+TPictureAxesScope::TPictureAxesScope(TChart *chart, const TPictureAxes &axes)
+{
+    const auto apply = [](TAxisState &kept, TChartAxis *axis, const TAxisSpan &span, const QString &title,
+                          const QString &format) {
+        kept.axis = axis;
+        kept.zoomed = axis->Zoomed();
+        kept.zoomMin = axis->Minimum();
+        kept.zoomMax = axis->Maximum();
+        axis->UndoZoom();
+        kept.span = {axis->Minimum(), axis->Maximum(), axis->Increment()};
+        kept.title = axis->Title();
+        kept.format = axis->ValueFormat();
+        axis->SetMinMax(span.Minimum, span.Maximum);
+        axis->SetIncrement(span.Increment);
+        axis->SetTitle(title);
+        axis->SetValueFormat(format);
+    };
+    apply(m_kept[0], chart->BottomAxis(), axes.Bottom, axes.BottomTitle, axes.BottomFormat);
+    apply(m_kept[1], chart->LeftAxis(), axes.Left, axes.LeftTitle, axes.LeftFormat);
+}
+
+TPictureAxesScope::~TPictureAxesScope()
+{
+    for (const TAxisState &kept : m_kept) {
+        kept.axis->SetMinMax(kept.span.Minimum, kept.span.Maximum);
+        kept.axis->SetIncrement(kept.span.Increment);
+        kept.axis->SetTitle(kept.title);
+        kept.axis->SetValueFormat(kept.format);
+        if (kept.zoomed)
+            kept.axis->SetZoomRange(kept.zoomMin, kept.zoomMax);
+    }
 }
 
 QImage JpegPicture(TChart *chart)

@@ -8,6 +8,8 @@
 // MakeIdentifier, which keeps only letters, digits and "_": a test name or a
 // curve title can never lead out of the data folder.
 
+#include "xychartlogic.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -15,6 +17,7 @@
 #include <stdexcept>
 
 class TChart;
+class TChartAxis;
 class TChartSeries;
 
 // A result file that cannot be created or written; the message names the file.
@@ -49,9 +52,44 @@ QString ResultFilePath(const QString &folder, const QString &name, const QString
 // One CSV line: x, the separator, y; both fixed point with three decimals
 // and decimalChar as the decimal separator.
 QString CsvLine(double x, double y, QChar decimalChar, QChar separator);
-// The lines of the series' points from the first up to its last shown point,
-// in the series' order, with the program's DecimalChar and CsvSeparator.
+// The lines of all the series' points, whatever part of them the chart
+// shows, in the series' order, with the program's DecimalChar and CsvSeparator.
 QStringList SeriesCsvLines(const TChartSeries &series);
+
+// The axes a curve's picture is drawn on: those of the operating mode the
+// curve was measured in, never zoomed.
+struct TPictureAxes {
+    TAxisSpan Bottom;
+    TAxisSpan Left;
+    QString BottomTitle;
+    QString LeftTitle;
+    QString BottomFormat;
+    QString LeftFormat;
+    bool Valid = false;
+};
+// The axes widened, by the margin of a scale row, where the series' points
+// lie beyond them, so that the picture shows the curve whole.
+TPictureAxes AxesHoldingSeries(TPictureAxes axes, const TChartSeries &series);
+
+// Puts the chart's bottom and left axis on the picture axes for its lifetime
+// and then back as they were, zoom included.
+class TPictureAxesScope {
+public:
+    TPictureAxesScope(TChart *chart, const TPictureAxes &axes);
+    ~TPictureAxesScope();
+    TPictureAxesScope(const TPictureAxesScope &) = delete;
+    TPictureAxesScope &operator=(const TPictureAxesScope &) = delete;
+
+private:
+    struct TAxisState {
+        TChartAxis *axis = nullptr;
+        TAxisSpan span;
+        bool zoomed = false;
+        double zoomMin = 0, zoomMax = 0;
+        QString title, format;
+    };
+    TAxisState m_kept[2];
+};
 
 // The chart drawn for a JPEG picture: 800 x 600 pixels on white.
 QImage JpegPicture(TChart *chart);

@@ -9,6 +9,7 @@
 // Widgets are bound to the values in State; the measurement units work on
 // State only.
 
+#include "resultfiles.h"
 #include "sequencer.h"
 #include "vk431state.h"
 #include "vkport.h"
@@ -293,6 +294,13 @@ public:
     // Curves shown exactly when they hold data, the characteristic values
     // shown, the shot as its check box says.
     void RestoreSeriesVisibility();
+    // The unzoomed axes that the mode's scaling gives at present.
+    TPictureAxes ModeAxes(int mode) const;
+    // The picture axes of curve n (0: the characteristic values, on the
+    // present mode's axes), widened to hold the whole curve.
+    TPictureAxes CurvePictureAxes(int n) const;
+    // The axes of each stored curve's mode, kept when it is stored.
+    std::array<TPictureAxes, 16> CurveAxes;
     // --- end curve family and result files (FAMILY) ---
 
     // --- printing (PRINT) ---

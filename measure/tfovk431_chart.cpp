@@ -283,7 +283,10 @@ void TFoVK431::ApplySeriesLooks()
 {
     for (int i = 0; i < ChartSeriesCount && i < XYChart->SeriesCount(); ++i) {
         TChartSeries *series = XYChart->Series(i);
-        series->SetTitle(State.ChartSeries[i].Title);
+        // Without stored names the titles stay the built-in ones, as the
+        // language file has set them.
+        if (State.Kennliniennamenspeichern)
+            series->SetTitle(State.ChartSeries[i].Title);
         series->SetSeriesColor(VkQColor(State.ChartSeries[i].Color));
     }
 }

@@ -139,12 +139,12 @@ void TFoVK431::StoreCurve()
     ChartListBox1->item(n)->setText(name);
     RepaintChartList();
 
-    // The points up to the last one shown; curves 1 to 4 take them in
-    // ascending x as the chart adds them.
+    // Every measured point, also those a zoom leaves out of view; curves 1
+    // to 4 take them in ascending x as the chart adds them.
     curve->SetActive(true);
     curve->Clear();
-    const qsizetype last = std::min(SerieKennwerte->LastValueIndex(), SerieKennwerte->Count() - 1);
-    for (qsizetype i = 0; i <= last; ++i)
+    CurveAxes[n - 1] = ModeAxes(GetBetriebsart());
+    for (qsizetype i = 0; i < SerieKennwerte->Count(); ++i)
         curve->AddXY(SerieKennwerte->XValue(i), SerieKennwerte->YValue(i));
     curve->SetActive(true);
     RepaintChartList();

@@ -7,6 +7,7 @@
 #include "chartlayer.h"
 #include "chartseries.h"
 #include "resultfiles.h"
+#include "xychartlogic.h"
 
 #include "znlib_eingabe.h"
 #include "znlib_msg.h"
@@ -107,8 +108,18 @@ bool TFoVK431::SaveCsvFiles(const QList<int> &curves)
     const QString folder = CurrentResultFolder();
     CreateResultFolder(folder);
     try {
-        for (int n : curves)
-            SaveListFile(SeriesCsvLines(n == 0 ? *SerieKennwerte : *Series[n - 1]), folder, ResultBaseName(n));
+        for (int n : curves) {
+            const TChartSeries &series = n == 0 ? *SerieKennwerte : *Series[n - 1];
+            // A curve without points (the first shot overflowed) would give
+            // an empty file that looks like a measurement: none, and a word.
+            if (series.Count() == 0) {
+                ShowErrorMsg(ResultBaseName(n) + u' ' +
+                                 TranslateText(QStringLiteral("enthält keine Messwerte, keine Datei geschrieben")),
+                             0, false);
+                continue;
+            }
+            SaveListFile(SeriesCsvLines(series), folder, ResultBaseName(n));
+        }
     } catch (const EResultFileError &error) {
         busy.Restore();
         ShowFileError(this, error);
@@ -131,6 +142,8 @@ bool TFoVK431::SaveImages(const QList<int> &curves)
             const TChartSeries *shown = n == 0 ? SerieKennwerte : Series[n - 1];
             for (int i = 0; i < XYChart->SeriesCount(); ++i)
                 XYChart->Series(i)->SetActive(XYChart->Series(i) == shown);
+            // Whole, on the axes it was measured on, whatever the screen shows now.
+            const TPictureAxesScope axes(XYChart, CurvePictureAxes(n));
             if (State.SpeichernalsJPG) {
                 if (!ShotImage)
                     ShotImage = std::make_unique<QImage>();
@@ -148,6 +161,29 @@ bool TFoVK431::SaveImages(const QList<int> &curves)
     if (failure)
         ShowFileError(this, *failure);
     return !failure;
+}
+
+TPictureAxes TFoVK431::ModeAxes(int mode) const
+{
+    TPictureAxes axes;
+    const ScaleRow &voltageRow = VoltageAxisRow(mode, State.VRow);
+    const ScaleRow &currentRow = CurrentAxisRow(State.ARow);
+    axes.Bottom = State.UserScaling ? UserAxisSpan(User_Umin, User_Umax, User_UTicks) : RowAxisSpan(voltageRow);
+    axes.Left = State.UserScaling ? UserAxisSpan(User_Imin, User_Imax, User_ITicks) : RowAxisSpan(currentRow);
+    axes.BottomTitle = voltageRow.Einheit;
+    axes.BottomFormat = voltageRow.Format;
+    axes.LeftTitle = currentRow.Einheit;
+    axes.LeftFormat = currentRow.Format;
+    axes.Valid = true;
+    return axes;
+}
+
+TPictureAxes TFoVK431::CurvePictureAxes(int n) const
+{
+    if (n == 0)
+        return AxesHoldingSeries(ModeAxes(GetBetriebsart()), *SerieKennwerte);
+    const TPictureAxes &kept = CurveAxes[n - 1];
+    return AxesHoldingSeries(kept.Valid ? kept : ModeAxes(GetBetriebsart()), *Series[n - 1]);
 }
 
 void TFoVK431::RestoreSeriesVisibility()

@@ -77,3 +77,8 @@ void WhenModal(std::function<bool(T *)> ready, std::function<void(T *)> action)
 // Whole files as bytes.
 bool WriteBytes(const QString &path, const QByteArray &bytes);
 QByteArray ReadBytes(const QString &path);
+
+// The limit of a wait for something that an event or a polled condition
+// shows: only a safety net against a hang, long enough for a sanitizer build
+// on a busy machine. A passing test never waits that long.
+constexpr int SafetyNetMs = 30000;

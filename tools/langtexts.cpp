@@ -35,6 +35,22 @@ constexpr TCodeText CodeTexts[] = {
     {"TFoVK431", "Pfadanzeige.Caption"}, // the result path
 };
 
+// Chart series whose built-in titles are texts of their window. The raw-value
+// window's series titles name its channels and are looked up by the window;
+// the curve slots' titles are the user's names for the curves.
+constexpr TCodeText TitledSeries[] = {
+    {"TFoVK431", "SerieSchuss"},
+    {"TFoVK431", "SerieKennwerte"},
+};
+
+bool IsTitledSeries(const QString &section, const QObject *obj)
+{
+    for (const TCodeText &t : TitledSeries)
+        if (section == QLatin1String(t.section) && obj->objectName() == QLatin1String(t.key))
+            return true;
+    return false;
+}
+
 bool IsCodeText(const QString &section, const QString &key)
 {
     for (const TCodeText &t : CodeTexts)
@@ -203,6 +219,8 @@ private:
         bool own = false;
         for (const TLangEntry &t : TextsOf(obj, &own))
             Add(path.isEmpty() ? t.key : path + u'.' + t.key, t.text, t.list);
+        if (IsTitledSeries(m_section, obj))
+            Add(path + QStringLiteral(".Title"), obj->property("Title").toString());
         return !own;
     }
 
@@ -217,8 +235,10 @@ private:
             // viewport of a scroll area) carry no texts of the window, but
             // the window's controls may lie inside them.
             bool descend = true;
-            const QList<TLangEntry> texts =
+            QList<TLangEntry> texts =
                 child->objectName().startsWith(QLatin1String("qt_")) ? QList<TLangEntry>() : TextsOf(child);
+            if (IsTitledSeries(m_section, child))
+                texts.append({QString(), QStringLiteral("Title"), child->property("Title").toString(), false});
             if (!texts.isEmpty()) {
                 const QString path = PathOf(child);
                 if (path.isEmpty())

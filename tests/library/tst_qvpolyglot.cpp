@@ -411,6 +411,55 @@ private slots:
         QCOMPARE(core().CurrentLang(), "1033");
         QCOMPARE(holder.okBtn->text(), "English");
     }
+
+    // Files that switch the language back and forth through the window's own
+    // translator, as a hostile pair of files could: every change ends, each
+    // language is applied at most once, and the window shows the language
+    // that stays current.
+    void languagesNamingEachOther_data()
+    {
+        QTest::addColumn<QByteArray>("german");
+        QTest::addColumn<QByteArray>("english");
+        QTest::addColumn<bool>("germanFirst"); // German current before the window is loaded
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("caption");
+        const QByteArray toEnglish = "[TFoLangTest]\r\nCaption=Messung\r\n"
+                                     "qvPolyglotTranslator.Manager.CurrentLang=1033\r\n";
+        const QByteArray toGerman = "[TFoLangTest]\r\nqvPolyglotTranslator.Manager.CurrentLang=1031\r\n"
+                                    "Caption=Measurement\r\n";
+        const QByteArray toSelf = "[TFoLangTest]\r\nqvPolyglotTranslator.Manager.CurrentLang=1033\r\n"
+                                  "Caption=Measurement\r\n";
+        // Loaded under German: the window's section asks for English, whose
+        // section asks back for German, which is applied once more.
+        QTest::newRow("loaded under German") << toEnglish << toGerman << true << "1031" << "Messung";
+        // German chosen with the window open: English follows, and its call back is ignored.
+        QTest::newRow("German chosen") << toEnglish << toGerman << false << "1033" << "Measurement";
+        QTest::newRow("one way, loaded") << toEnglish << toSelf << true << "1033" << "Measurement";
+        QTest::newRow("one way, chosen") << toEnglish << toSelf << false << "1033" << "Measurement";
+    }
+    void languagesNamingEachOther()
+    {
+        QFETCH(QByteArray, german);
+        QFETCH(QByteArray, english);
+        QFETCH(bool, germanFirst);
+        writeFile("Resource/1031.lng", german);
+        writeFile("Resource/1033.lng", english);
+        InitializePolyglotUnit();
+        if (!germanFirst)
+            core().SetCurrentLang("");
+        TqvPolyglotManager manager;
+        QSignalSpy passes(&manager, &TqvPolyglotManager::AfterAllTranslate);
+        TFoLangTest window(&manager);
+        if (!germanFirst)
+            manager.SetCurrentLang("1031");
+        QTEST(core().CurrentLang(), "language");
+        QTEST(window.windowTitle(), "caption");
+        QVERIFY(passes.count() <= 2);
+        // Choosing again from there still works and still ends.
+        manager.SetCurrentLang("");
+        manager.SetCurrentLang("1033");
+        QVERIFY(!core().CurrentLang().isEmpty());
+    }
 };
 
 QTEST_MAIN(TstQvPolyglot)

@@ -6,12 +6,41 @@
 #include "znlib_translator.h"
 #include "znlib_vars.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
+#include <QStyle>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
+
+namespace {
+
+// The header and cell texts of the grid that the columns' widths cut, in the
+// fonts the grid and its header use.
+QStringList CutTexts(const QTableWidget *grid)
+{
+    QStringList cut;
+    const QHeaderView *header = grid->horizontalHeader();
+    const int headerMargin = grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int cellMargin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    const QFontMetrics headerMetrics(header->font());
+    const QFontMetrics cellMetrics(grid->font());
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        const QString title = grid->horizontalHeaderItem(c)->text();
+        if (headerMetrics.horizontalAdvance(title) + 2 * headerMargin > header->sectionSize(c))
+            cut << title;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (const QTableWidgetItem *item = grid->item(row, c);
+                item && cellMetrics.horizontalAdvance(item->text()) + 2 * cellMargin > grid->columnWidth(c))
+                cut << item->text();
+    }
+    return cut;
+}
+
+} // namespace
 
 // A window with a translator, as the measurement's windows carry one.
 class TFoProbe : public QWidget {
@@ -49,6 +78,7 @@ private slots:
     void translateTextDecodesAndSharesKeys();
     void translateTextWithoutChooser();
     void chooserRows();
+    void chooserColumnsShowTheirTexts();
     void chooserCancelChangesNothing();
     void chooserWritesTheNewLanguage();
     void setLanguageRetranslatesOpenWindows();
@@ -262,15 +292,46 @@ void TestTranslator::setLanguageSetsCharsets()
     QCOMPARE(WidgetCharset(nestedOwn), 1);
 }
 
+// The chart layer's languages, and Qt's translation behind the chart's and
+// the print preview's dialogs: German where Qt has none for the language.
+// Every header and cell of the six columns shows in full, without a
+// horizontal scroll bar, in German and after the switch to the longer
+// English headers, whatever font stands in for the designed one.
+void TestTranslator::chooserColumnsShowTheirTexts()
+{
+    const QByteArray columns = "[TZnTranslator]\r\nLocalesview.Columns.Items(0).Title.Caption='%1'\r\n"
+                               "Localesview.Columns.Items(4).Title.Caption='%2'\r\n";
+    writeLanguage(QStringLiteral("1031"), QString::fromLatin1(columns).arg("Sprache(Land)", "W\u00e4hrung").toLatin1());
+    writeLanguage(QStringLiteral("1033"), QString::fromLatin1(columns).arg("Language (country)", "Currency").toLatin1());
+    startChooser();
+    ZnTranslator->show();
+    QVERIFY(QTest::qWaitForWindowExposed(ZnTranslator));
+    QTableWidget *grid = ZnTranslator->Localesview;
+    QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Sprache(Land)"));
+    QTRY_COMPARE(CutTexts(grid), QStringList());
+    QTRY_COMPARE(grid->horizontalScrollBar()->maximum(), 0);
+
+    ZnTranslator->SetLanguage(1033);
+    QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Language (country)"));
+    QTRY_COMPARE(CutTexts(grid), QStringList());
+    QTRY_COMPARE(grid->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(!grid->horizontalScrollBar()->isVisible());
+}
+
 void TestTranslator::chartLanguages_data()
 {
     QTest::addColumn<int>("lcid");
     QTest::addColumn<QString>("chart");
     QTest::addColumn<QString>("editor");
-    QTest::newRow("English") << 1033 << "English" << "English";
-    QTest::newRow("Greek") << 1032 << "Greek" << "German";
-    QTest::newRow("German") << 1031 << "German" << "German";
-    QTest::newRow("not in the table") << 1061 << "German" << "German";
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("English") << 1033 << "English" << "English" << "Cancel";
+    QTest::newRow("French") << 1036 << "French" << "French" << "Annuler";
+    QTest::newRow("Greek") << 1032 << "Greek" << "German" << "Abbrechen";
+    QTest::newRow("German") << 1031 << "German" << "German" << "Abbrechen";
+    QTest::newRow("not in the table") << 1061 << "German" << "German" << "Abbrechen";
+    QTest::newRow("Swedish, no Qt translation") << 1053 << "Swedish" << "Swedish" << "Abbrechen";
+    QTest::newRow("Norwegian, no Qt translation") << 1044 << "Norwegian" << "Norwegian" << "Abbrechen";
+    QTest::newRow("Slovenian, no Qt translation") << 1060 << "Slovenian" << "Slovenian" << "Abbrechen";
 }
 
 void TestTranslator::chartLanguages()
@@ -284,6 +345,7 @@ void TestTranslator::chartLanguages()
     ZnTranslator->SetLanguage(lcid);
     QCOMPARE(ChartLanguageId, lcid % 1024);
     QCOMPARE(ChartLanguage, editor); // the second call decides
+    QTEST(QCoreApplication::translate("QPlatformTheme", "Cancel"), "cancel");
 }
 
 QTEST_MAIN(TestTranslator)

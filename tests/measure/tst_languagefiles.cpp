@@ -9,6 +9,9 @@
 #include "measuretest.h"
 #include "testsupport.h"
 
+#include "chartlayer.h"
+#include "chartseries.h"
+#include "resultfiles.h"
 #include "sequencer.h"
 #include "tfoscopesetup.h"
 #include "tfovk431.h"
@@ -158,7 +161,7 @@ private slots:
         StartChooser();
         TProgramWindows windows;
         FoVk431->show();
-        QVERIFY(QTest::qWaitForWindowExposed(FoVk431));
+        QVERIFY(QTest::qWaitForWindowExposed(FoVk431, SafetyNetMs));
         const QList<TLangEntry> german = WindowTexts(windows);
         QCOMPARE(SearchNotice(), QStringLiteral("! Messreihe abgebrochen !<BR>Keine Gatespannung gefunden,<BR>"
                                                 "bei der die Sollspannung erreicht wird"));
@@ -187,6 +190,8 @@ private slots:
         QCOMPARE(SearchNotice(), QStringLiteral("! Series aborted !<BR>No gate voltage found<BR>"
                                                 "that reaches the set voltage"));
         QCOMPARE(LoadResString(resCancelButton), QStringLiteral("Cancel"));
+        QCOMPARE(QString::fromStdString(EResultFileError(QStringLiteral("a.csv")).what()),
+                 QStringLiteral("File \"a.csv\" cannot be created."));
 
         ZnTranslator->SetLanguage(1031);
         const QList<TLangEntry> again = WindowTexts(windows);
@@ -194,6 +199,37 @@ private slots:
         for (qsizetype i = 0; i < again.size(); ++i)
             QCOMPARE(Describe(again[i]) + u' ' + again[i].text, Describe(german[i]) + u' ' + german[i].text);
         QCOMPARE(LoadResString(resCancelButton), QStringLiteral("Abbrechen"));
+        QCOMPARE(QString::fromStdString(EResultFileError(QStringLiteral("a.csv")).what()),
+                 QStringLiteral("Datei \"a.csv\" kann nicht erstellt werden."));
+    }
+
+    // Started in English, the chart's series and the curve list show the
+    // English titles; only stored curve names (Kennliniennamenspeichern)
+    // take their place.
+    void seriesTitlesInEnglish_data()
+    {
+        QTest::addColumn<bool>("storeNames");
+        QTest::addColumn<QString>("shot");
+        QTest::addColumn<QString>("values");
+        QTest::newRow("built-in titles") << false << "Shot curve" << "Characteristic values";
+        QTest::newRow("stored names") << true << "Mein Schuss" << "Meine Werte";
+    }
+    void seriesTitlesInEnglish()
+    {
+        QFETCH(bool, storeNames);
+        QDir().mkpath(folder->path() + QStringLiteral("/Resource"));
+        for (const char *language : {"1031", "1033"})
+            QVERIFY(QFile::copy(Shipped(language), folder->path() + QStringLiteral("/Resource/") + language + ".lng"));
+        IniWriteBool(QStringLiteral("Betriebsart"), QStringLiteral("Kennliniennamenspeichern"), storeNames);
+        // Names stored by an earlier run; read only when names are kept.
+        IniWriteString(QStringLiteral("Charteinstellungen"), QStringLiteral("Name_00"), QStringLiteral("Mein Schuss"));
+        IniWriteString(QStringLiteral("Charteinstellungen"), QStringLiteral("Name_01"), QStringLiteral("Meine Werte"));
+        StartChooser();
+        ZnTranslator->SetLanguage(1033);
+        TProgramWindows windows;
+        QTEST(FoVk431->XYChart->Series(0)->Title(), "shot");
+        QTEST(FoVk431->XYChart->Series(1)->Title(), "values");
+        QTEST(FoVk431->ChartListBox1->item(0)->text(), "values");
     }
 };
 

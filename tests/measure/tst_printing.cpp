@@ -14,8 +14,10 @@
 #include "tfoeingabe.h"
 #include "znlib_eingabe.h"
 #include "znlib_settings.h"
+#include "znlib_vars.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -132,7 +134,7 @@ private slots:
         w = NewWindowWithoutDevices();
         w->resize(900, 700);
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(w.get(), SafetyNetMs));
         FillChart();
     }
     void cleanup()
@@ -184,6 +186,35 @@ private slots:
         QCOMPARE(ActiveSeries(), after);
         chart->replot();
         QCOMPARE(chart->PlotRect().top(), plotTopOnScreen);
+    }
+
+    // After a print with a title, the title is gone from the chart: a
+    // picture written afterwards is the one written before, pixel by pixel,
+    // while a title shown on the chart would change it.
+    void titleGoneFromLaterPictures()
+    {
+        Datapath = folder->path() + QStringLiteral("/Data");
+        QVERIFY(QDir().mkpath(Datapath));
+        w->KLSchar->setChecked(true);
+        const auto picture = [this](const QString &testName) {
+            w->editTestname->setText(testName);
+            return w->SaveCurveImage(1) ? QImage(w->CurrentResultFolder() + QStringLiteral("/K01 (TRACE01).jpg"))
+                                        : QImage();
+        };
+        const QImage before = picture(QStringLiteral("vorher"));
+        QVERIFY(!before.isNull());
+
+        TPage page;
+        AnswerTitle(QStringLiteral("WWWW MMMM WWWW MMMM"), true);
+        WhenPreviewShown(page);
+        w->PrintCurves();
+        QVERIFY(page.titleVisible);
+        QCOMPARE(picture(QStringLiteral("nachher")), before);
+
+        w->XYChart->SetTitleVisible(true);
+        QVERIFY(picture(QStringLiteral("mittitel")) != before);
+        w->XYChart->SetTitleVisible(false);
+        QCOMPARE(picture(QStringLiteral("ohnetitel")), before);
     }
 
     // Cancel in the title question: no preview, nothing on the chart changed,
@@ -269,7 +300,7 @@ private slots:
 
         QProcess text;
         text.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QVERIFY(text.waitForFinished(20000));
+        QVERIFY(text.waitForFinished(SafetyNetMs));
         const QString words = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY2(words.contains(QStringLiteral("Durchlass IGBT 42")), qPrintable(words));
         QVERIFY2(words.contains(QStringLiteral("Kennwerte")), qPrintable(words));
@@ -281,7 +312,7 @@ private slots:
         QProcess picture;
         picture.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
                                  QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
-        QVERIFY(picture.waitForFinished(20000));
+        QVERIFY(picture.waitForFinished(SafetyNetMs));
         const QImage image(dir.filePath(QStringLiteral("page.png")));
         QVERIFY(!image.isNull());
         // The curves lie in the lower left quarter of the page, the legend

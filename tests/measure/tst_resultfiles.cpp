@@ -113,7 +113,7 @@ private slots:
     }
 
     // Points in x order come out rising, others in the order measured; a
-    // zoomed axis ends an x-ordered series at the first point reaching its end.
+    // narrower or zoomed axis leaves every point in the file.
     void seriesLines()
     {
         // The chart owns its series.
@@ -131,10 +131,52 @@ private slots:
         QCOMPARE(SeriesCsvLines(empty), QStringList());
 
         chart->BottomAxis()->SetMinMax(0, 1.5);
-        QCOMPARE(SeriesCsvLines(sorted), QStringList({"1,000;10,000", "2,000;20,000"}));
-        QCOMPARE(SeriesCsvLines(measured).size(), 3);
+        QCOMPARE(SeriesCsvLines(sorted).size(), 3);
+        chart->BottomAxis()->SetZoomRange(1.5, 2.5);
+        QCOMPARE(SeriesCsvLines(sorted).size(), 3);
         chart->BottomAxis()->SetMinMax(5, 10);
-        QCOMPARE(SeriesCsvLines(sorted), QStringList());
+        QCOMPARE(SeriesCsvLines(sorted).size(), 3);
+        QCOMPARE(SeriesCsvLines(measured).size(), 3);
+    }
+
+    // A picture's axes widen to hold the whole curve; the chart's own axes,
+    // zoom included, come back afterwards.
+    void pictureAxes()
+    {
+        TChartSeries &curve = *new TChartSeries(chart.get(), TChartSeriesKind::FastLine);
+        for (const double x : {1.0, 5.0, 30.0})
+            curve.AddXY(x, -4 * x);
+        TPictureAxes axes;
+        axes.Bottom = {-2.2, 22.2, 2};
+        axes.Left = {-55, 555, 50};
+        axes.BottomTitle = QStringLiteral("V");
+        const TPictureAxes whole = AxesHoldingSeries(axes, curve);
+        QCOMPARE(whole.Bottom.Minimum, -2.2);
+        QCOMPARE(whole.Bottom.Maximum, 32.2);
+        QCOMPARE(whole.Left.Minimum, -120.0 - 55.0);
+        QCOMPARE(whole.Left.Maximum, 555.0);
+
+        TChartAxis *bottom = chart->BottomAxis();
+        bottom->SetMinMax(0, 10);
+        bottom->SetIncrement(1);
+        bottom->SetTitle(QStringLiteral("A"));
+        bottom->SetZoomRange(2, 4);
+        {
+            const TPictureAxesScope scope(chart.get(), whole);
+            QVERIFY(!bottom->Zoomed());
+            QCOMPARE(bottom->Minimum(), -2.2);
+            QCOMPARE(bottom->Maximum(), 32.2);
+            QCOMPARE(bottom->Increment(), 2.0);
+            QCOMPARE(bottom->Title(), QStringLiteral("V"));
+        }
+        QVERIFY(bottom->Zoomed());
+        QCOMPARE(bottom->Minimum(), 2.0);
+        QCOMPARE(bottom->Maximum(), 4.0);
+        QCOMPARE(bottom->Title(), QStringLiteral("A"));
+        QCOMPARE(bottom->Increment(), 1.0);
+        bottom->UndoZoom();
+        QCOMPARE(bottom->Minimum(), 0.0);
+        QCOMPARE(bottom->Maximum(), 10.0);
     }
 
     void names()

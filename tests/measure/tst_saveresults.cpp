@@ -14,6 +14,7 @@
 
 #include "znlib_pfaddlg.h"
 
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QToolButton>
@@ -59,6 +60,19 @@ class TstSaveResults : public QObject {
         f->Store(true, 7, QStringLiteral("Ugate = 10 V"));
     }
 
+    // Zooms the chart as a drag of the mouse does, from the left end of the
+    // bottom axis to x = right, over the whole height.
+    void ZoomIn(double right)
+    {
+        TChart *chart = w->XYChart;
+        chart->replot();
+        const QRect plot = chart->PlotRect();
+        chart->ZoomRect(QRect(QPoint(plot.left(), plot.top()),
+                              QPoint(chart->BottomAxis()->CalcPosValue(right), plot.bottom())));
+        QVERIFY(chart->IsZoomed());
+        QVERIFY(chart->BottomAxis()->Maximum() < right + 0.5);
+    }
+
     // The visibility every writer leaves: curves as they hold data, the
     // characteristic values, the shot as its box says; the normal cursor.
     void VerifyRestored()
@@ -86,14 +100,13 @@ private slots:
     }
 
     // The save button writes a CSV file and a JPEG picture per stored curve
-    // into the series folder, named by number and title; curve 1 ends at the
-    // first point reaching the visible end of the zoomed axis, curve 7 is
-    // whole and in measured order.
+    // into the series folder, named by number and title; zoomed in, both
+    // curves are still written whole, curve 1 rising, curve 7 in measured order.
     void saveFamily()
     {
         w->editTestname->setText(QStringLiteral("../Serie 1"));
         StoreTwoCurves();
-        w->XYChart->BottomAxis()->SetMinMax(0, 2.5);
+        ZoomIn(2.5);
         w->Schussbild->setChecked(false);
         w->SaveallBtnClick();
 
@@ -101,7 +114,8 @@ private slots:
         QCOMPARE(Folder(), folder);
         QCOMPARE(FilesBelow(Datapath), QStringList({"SERIE1/K01 (UGATE10V).csv", "SERIE1/K01 (UGATE10V).jpg",
                                                    "SERIE1/K07 (UGATE10V).csv", "SERIE1/K07 (UGATE10V).jpg"}));
-        QCOMPARE(Csv(folder + "/K01 (UGATE10V).csv"), QStringLiteral("1,000;10,000\r\n2,000;20,000\r\n3,000;30,000\r\n"));
+        QCOMPARE(Csv(folder + "/K01 (UGATE10V).csv"),
+                 QStringLiteral("1,000;10,000\r\n2,000;20,000\r\n3,000;30,000\r\n4,000;40,000\r\n"));
         QCOMPARE(Csv(folder + "/K07 (UGATE10V).csv"),
                  QStringLiteral("4,000;40,000\r\n3,000;30,000\r\n2,000;20,000\r\n1,000;10,000\r\n"));
         for (const char *picture : {"/K01 (UGATE10V).jpg", "/K07 (UGATE10V).jpg"}) {
@@ -277,6 +291,93 @@ private slots:
         QVERIFY(w->Series[2]->Active());
         QVERIFY(!w->State.UpdatingControls);
         VerifyRestored();
+    }
+
+    // Zoomed in, a stored curve keeps every measured point, and the
+    // immediate save and F3 write it whole: five lines, over files of the
+    // same curve, and the picture shows it as unzoomed.
+    void zoomedStoreAndF3()
+    {
+        w->State.SpeichernSofort = true;
+        f->Measure({{5, 50}, {4, 40}, {3, 30}, {2, 20}, {1, 10}});
+        f->Store(true, 1, QStringLiteral("z"));
+        const QString csv = Folder() + "/K01 (Z).csv";
+        const QString jpg = Folder() + "/K01 (Z).jpg";
+        const QByteArray whole = "1,000;10,000\r\n2,000;20,000\r\n3,000;30,000\r\n4,000;40,000\r\n5,000;50,000\r\n";
+        QCOMPARE(ReadBytes(csv), whole);
+        const QImage unzoomed(jpg);
+        QVERIFY(!unzoomed.isNull());
+
+        ZoomIn(2.5);
+        auto texts = std::make_shared<QStringList>();
+        AnswerQuestions({true, true}, texts);
+        f->Store(true, 1, QStringLiteral("z"));
+        QCOMPARE(texts->size(), 2);
+        QCOMPARE(w->Series[0]->Count(), 5);
+        QCOMPARE(ReadBytes(csv), whole);
+        QCOMPARE(QImage(jpg), unzoomed);
+
+        texts->clear();
+        AnswerQuestions({true, true}, texts);
+        QVERIFY(w->SaveAllCurvesCsv() && w->SaveAllCurveImages());
+        QCOMPARE(texts->size(), 2);
+        QCOMPARE(ReadBytes(csv), whole);
+        QCOMPARE(QImage(jpg), unzoomed);
+        QVERIFY(w->XYChart->IsZoomed()); // the screen keeps its zoom
+        VerifyRestored();
+    }
+
+    // A curve without points (its first shot overflowed) writes no empty
+    // CSV file: the user is told instead, at the store and on F3.
+    void emptyCurveWritesNoCsv()
+    {
+        w->State.SpeichernSofort = true;
+        f->Measure({});
+        f->Store(true, 1, QStringLiteral("leer"));
+        const QString told = QStringLiteral("K01 (LEER) enthält keine Messwerte, keine Datei geschrieben");
+        QCOMPARE(MessageShown(), told);
+        QCOMPARE(FilesBelow(Folder()), QStringList({"K01 (LEER).jpg"}));
+
+        FoMsg->hide();
+        QVERIFY(w->SaveAllCurvesCsv());
+        QCOMPARE(MessageShown(), told);
+        QCOMPARE(FilesBelow(Folder()), QStringList({"K01 (LEER).jpg"}));
+    }
+
+    // "Speichern" in transfer mode draws a curve stored in output mode on
+    // the axes it was measured on: the picture is the one written in output
+    // mode, with the whole curve in it, not clipped at the transfer axes.
+    void pictureKeepsTheAxesOfItsMode()
+    {
+        w->EditBetriebsart->setCurrentIndex(1);
+        w->State.VRow = 4;
+        w->State.ARow = 8; // up to 500 A
+        w->ApplyScales();
+        f->Measure({{2, 100}, {8, 300}, {16, 450}});
+        f->Store(true, 1, QStringLiteral("oc"));
+        w->editTestname->setText(QStringLiteral("output"));
+        QVERIFY(w->SaveAllCurveImages());
+        const QImage output(Folder() + "/K01 (OC).jpg");
+        QVERIFY(!output.isNull());
+
+        w->EditBetriebsart->setCurrentIndex(2);
+        w->State.ARow = 5;
+        w->ApplyScales();
+        QVERIFY(w->XYChart->LeftAxis()->Maximum() < 450);
+        w->editTestname->setText(QStringLiteral("transfer"));
+        w->SaveallBtnClick();
+        const QImage transfer(Folder() + "/K01 (OC).jpg");
+        QCOMPARE(transfer, output);
+
+        // The curve's lime lies in the upper half too, where 450 A is drawn
+        // on the output axes.
+        int limeAbove = 0;
+        for (int y = 0; y < transfer.height() / 2; ++y)
+            for (int x = 0; x < transfer.width(); ++x) {
+                const QColor c = transfer.pixelColor(x, y);
+                limeAbove += c.green() > 180 && c.red() < 100 && c.blue() < 100;
+            }
+        QVERIFY2(limeAbove > 20, qPrintable(QString::number(limeAbove)));
     }
 
     // The data-path button takes an existing folder only.
