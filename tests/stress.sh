@@ -63,18 +63,19 @@ suite_processes() {
   for environ in /proc/[0-9]*/environ; do
     pid="${environ#/proc/}"
     pid="${pid%/environ}"
-    if tr '\0' '\n' < "$environ" 2>/dev/null | grep -q "^VK_TEST_ROOT=$suite_tmp/"; then
+    if { tr '\0' '\n' < "$environ"; } 2>/dev/null | grep -q "^VK_TEST_ROOT=$suite_tmp/"; then
       echo "$pid $(cat "/proc/$pid/comm" 2>/dev/null)"
     fi
   done
 }
 # Entries that the suite must never leave: in /, in the machine's temporary
-# folder (other runs' test folders aside), in the home folder (two levels) and
-# in the source tree.
+# folder (other runs' test folders and a compiler's files aside), in the home
+# folder (two levels) and in the source tree.
 world() {
   {
     find / -maxdepth 1 -mindepth 1 -not -name proc -not -name sys -not -name dev
-    find /tmp "${outer_tmp}" -maxdepth 1 -mindepth 1 -not -path "$scratch" -not -name 'vk-test.*' 2>/dev/null
+    find /tmp "${outer_tmp}" -maxdepth 1 -mindepth 1 -not -path "$scratch" -not -name 'vk-test.*' \
+      -not -name 'cc??????.*' 2>/dev/null # a compiler's files, when a build runs beside
     find "$HOME" -maxdepth 2 -mindepth 1 2>/dev/null
     git -C "$here" status --porcelain --untracked-files=all 2>/dev/null | sed 's/^/src: /'
   } | sort -u

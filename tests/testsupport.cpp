@@ -149,6 +149,44 @@ void ModalCatcher::poll()
         w->close();
 }
 
+namespace {
+
+// Fails the test and closes the window when it is still open after the safety
+// net's time; goes as soon as the window hides, so a dialog object that is
+// kept and shown again later starts afresh.
+class TLeftOpenGuard : public QObject {
+public:
+    explicit TLeftOpenGuard(QWidget *window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this, window] {
+            QTest::qFail("window left open", __FILE__, __LINE__);
+            if (auto *dialog = qobject_cast<QDialog *>(window))
+                dialog->reject();
+            else
+                window->close();
+        });
+        m_timer.start(SafetyNetMs);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide) {
+            m_timer.stop();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
 void WhenModalWidget(std::function<bool(QWidget *)> ready, std::function<void(QWidget *)> action)
 {
     auto *poll = new QTimer(qApp);
@@ -158,13 +196,7 @@ void WhenModalWidget(std::function<bool(QWidget *)> ready, std::function<void(QW
             return;
         poll->stop();
         poll->deleteLater();
-        QTimer::singleShot(5000, window, [window] {
-            QTest::qFail("window left open", __FILE__, __LINE__);
-            if (auto *dialog = qobject_cast<QDialog *>(window))
-                dialog->reject();
-            else
-                window->close();
-        });
+        new TLeftOpenGuard(window);
         action(window);
     });
     poll->start(5);

@@ -59,7 +59,7 @@ private:
 
 // Runs the action once, from inside the modal loop, on the active modal
 // window that ready() accepts (polled every 5 ms). A window the action leaves
-// open fails the test and is rejected after five seconds, so a failing test
+// open fails the test and is rejected after SafetyNetMs, so a failing test
 // ends instead of hanging.
 void WhenModalWidget(std::function<bool(QWidget *)> ready, std::function<void(QWidget *)> action);
 

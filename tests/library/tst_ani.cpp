@@ -50,7 +50,7 @@ void TestAni::hiddenAndIdleAfterStart()
     QVERIFY(!ANIForm->Cursortimer->Enabled());
     QCOMPARE(ANIForm->Cursortimer->Interval(), 100);
     QCOMPARE(ANIForm->PointerNumber(), 0);
-    QTest::qWait(250);
+    QTest::qWait(250); // nothing starts the cycle meanwhile
     QCOMPARE(ScreenCursor(), 0);
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
@@ -86,7 +86,7 @@ void TestAni::timerDrivesTheCycle()
 {
     QSignalSpy ticks(ANIForm->Cursortimer, &TThreadedTimer::ticked);
     ANIForm->Cursortimer->SetEnabled(true);
-    QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 12, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 12, SafetyNetMs);
     ANIForm->Cursortimer->SetEnabled(false);
     const int steps = int(ticks.count());
     QCOMPARE(ANIForm->PointerNumber(), (steps - 1) % 10 + 1);

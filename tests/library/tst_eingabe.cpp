@@ -12,6 +12,7 @@
 #include "znlib_vars.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +34,35 @@ enum class Answer { ClickOk, ClickEsc, EnterKey, EscKey, CloseIcon, EscThenOk };
 void WhenOpen(std::function<void(TFoEingabe *)> action)
 {
     WhenModal<TFoEingabe>([](TFoEingabe *dialog) { return OpenInputDialog == dialog; }, action);
+}
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Runs the event loop until a pass brings the dialog no paint: each paint of
+// the form queues a set-up that empties the bar-code buffer.
+void SettlePaints(QWidget *dialog)
+{
+    PaintCounter counter(dialog);
+    QDeadlineTimer deadline(SafetyNetMs);
+    int seen;
+    do {
+        seen = counter.paints;
+        QCoreApplication::processEvents(); // the paints pending
+        QCoreApplication::processEvents(); // what each of them queued
+    } while (counter.paints != seen && !deadline.hasExpired());
 }
 
 QWidget *KeyTarget(TFoEingabe *dialog)
@@ -62,7 +92,7 @@ void Give(TFoEingabe *dialog, Answer answer)
         break;
     case Answer::EscThenOk:
         QTest::keyClick(KeyTarget(dialog), Qt::Key_Escape);
-        QTest::qWait(20);
+        QTest::qWait(20); // a close that Esc had queued would come now
         QVERIFY(dialog->isVisible());
         QTest::mouseClick(dialog->okBtn, Qt::LeftButton);
         break;
@@ -337,13 +367,15 @@ void TestEingabe::barcodeScanInTwoParts()
 
     bool openWhenFilled = false;
     WhenOpen([&](TFoEingabe *dialog) {
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        QTRY_VERIFY(dialog->bcReader->isOpen());
-        QTest::qWait(50); // the first paints are over; a paint empties the receive buffer
+        QVERIFY(QTest::qWaitForWindowExposed(dialog, SafetyNetMs));
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->bcReader->isOpen(), SafetyNetMs);
+        SettlePaints(dialog);
         QObject::connect(dialog->strEdit, &QLineEdit::textChanged, dialog,
                          [&openWhenFilled, dialog] { openWhenFilled = dialog->isVisible(); });
+        // The dialog reads the first part before the second is sent.
+        QSignalSpy received(dialog->bcReader, &QSerialPort::readyRead);
         QCOMPARE(write(master, "40063", 5), 5);
-        QTest::qWait(100);
+        QVERIFY(received.wait(SafetyNetMs));
         QCOMPARE(write(master, "81333931\r\n", 10), 10);
     });
     QString value = QStringLiteral("alt");

@@ -174,7 +174,7 @@ private slots:
         readSettings("Fehlermeldezeit=" + time + "\r\n");
         Show(kind, QStringLiteral("kurz"));
         QVERIFY(Shown());
-        QTRY_VERIFY(!Shown());
+        QTRY_VERIFY_WITH_TIMEOUT(!Shown(), SafetyNetMs);
     }
 
     void newMessageGetsItsFullTime()
@@ -200,7 +200,7 @@ private slots:
         QVERIFY(Shown());
         // A timed notice replaces it and does not bring the error back.
         Show(Notice, QStringLiteral("Hinweis"));
-        QTRY_VERIFY(!Shown());
+        QTRY_VERIFY_WITH_TIMEOUT(!Shown(), SafetyNetMs);
         QTest::qWait(200);
         QVERIFY(!Shown());
     }
@@ -217,7 +217,7 @@ private slots:
         QVERIFY(Shown());
         Show(TimedError, QStringLiteral("Fehler"));
         QVERIFY(FoMsg->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QTRY_VERIFY(!Shown());
+        QTRY_VERIFY_WITH_TIMEOUT(!Shown(), SafetyNetMs);
     }
 
     void systemNoticeReturns()
@@ -226,11 +226,11 @@ private slots:
         QCOMPARE(PendingSystemText, QStringLiteral("System<BR>läuft"));
         Show(TimedError, QStringLiteral("Fehler"));
         QCOMPARE(ShownText(), QStringLiteral("Fehler"));
-        QTRY_COMPARE(ShownText(), QStringLiteral("System\r\nläuft"));
+        QTRY_COMPARE_WITH_TIMEOUT(ShownText(), QStringLiteral("System\r\nläuft"), SafetyNetMs);
         QVERIFY(Shown());
         QCOMPARE(FoMsg->Cappanel->EndColor(), QColor(0, 255, 255));
         Show(Notice, QStringLiteral("Hinweis"));
-        QTRY_COMPARE(ShownText(), QStringLiteral("System\r\nläuft"));
+        QTRY_COMPARE_WITH_TIMEOUT(ShownText(), QStringLiteral("System\r\nläuft"), SafetyNetMs);
         QTest::qWait(200);
         QVERIFY(Shown()); // the system notice itself stays
 
@@ -242,7 +242,7 @@ private slots:
         QTest::qWait(200);
         QVERIFY(Shown());
         Show(Notice, QStringLiteral("zuletzt"));
-        QTRY_VERIFY(!Shown());
+        QTRY_VERIFY_WITH_TIMEOUT(!Shown(), SafetyNetMs);
         QTest::qWait(200);
         QVERIFY(!Shown());
     }
@@ -328,7 +328,7 @@ private slots:
         QCOMPARE(ShownText(), QStringLiteral("vorher"));
         QVERIFY(PendingSystemText.isEmpty());
         // The pending hide tick closes the window.
-        QTRY_VERIFY(!Shown());
+        QTRY_VERIFY_WITH_TIMEOUT(!Shown(), SafetyNetMs);
         CloseLogFile();
         QStringList lines;
         ReadAnsiLines(m_app->path() + QStringLiteral("/VK431_") + QDate::currentDate().toString(QStringLiteral("yyMMdd"))
@@ -342,11 +342,11 @@ private slots:
     {
         QDialog dialog;
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, SafetyNetMs));
         OpenInputDialog = &dialog;
         Show(Error, QStringLiteral("Fehler"));
         QVERIFY(Shown());
-        QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &dialog, SafetyNetMs);
     }
 };
 

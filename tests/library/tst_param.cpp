@@ -10,6 +10,7 @@
 #include "tparamtreeview.h"
 #include "znlib_eingabe.h"
 #include "znlib_param.h"
+#include "znlib_parammerge.h"
 #include "znlib_paramcatalogue.h"
 #include "znlib_paramnodes.h"
 #include "znlib_settings.h"
@@ -94,7 +95,7 @@ std::unique_ptr<TFoParams> ShowForm(const QStringList &lines)
     auto form = std::make_unique<TFoParams>();
     form->IniLines = lines;
     form->show();
-    if (!QTest::qWaitForWindowExposed(form.get()))
+    if (!QTest::qWaitForWindowExposed(form.get(), SafetyNetMs))
         qWarning("editor window not exposed");
     return form;
 }
@@ -136,6 +137,10 @@ private slots:
     void editProgramSettings_data();
     void editProgramSettings();
     void editIniFileAndOpenButton();
+    void nestedEditorKeepsEdits_data();
+    void nestedEditorKeepsEdits();
+    void mergeEdit_data();
+    void mergeEdit();
     void unwritableFiles_data();
     void unwritableFiles();
 
@@ -167,6 +172,8 @@ void TestParam::inPlaceEditors_data()
     QTest::newRow("text, quote entity") << "Name=alt" << "TextEditor" << "a&quot;b" << "Name=a\"b";
     QTest::newRow("text, markup kept") << "Name=alt" << "TextEditor" << "x<BR>y" << "Name=x<BR>y";
     QTest::newRow("spin") << "Zahl=5" << "SpinEditor" << "-42" << "Zahl=-42";
+    QTest::newRow("spin, left as it was") << "Zahl=007" << "SpinEditor" << "" << "Zahl=007";
+    QTest::newRow("spin, the same number typed") << "Zahl=+5" << "SpinEditor" << "5" << "Zahl=+5";
     QTest::newRow("spin class, no number") << "Zahl=-12+3" << "TextEditor" << "7" << "Zahl=7";
     QTest::newRow("folder") << "Helppath=/alt" << "DirEditor" << "/neu" << "Helppath=/neu";
     QTest::newRow("list") << "Modus=1" << "ListEditor" << "down" << "Modus=2";
@@ -193,7 +200,7 @@ void TestParam::inPlaceEditors()
         TypeInto(qobject_cast<QLineEdit *>(open), input);
         QTest::keyClick(open, Qt::Key_Return);
     }
-    QTRY_VERIFY(!form->ParamTreeview1->OpenEditor());
+    QTRY_VERIFY_WITH_TIMEOUT(!form->ParamTreeview1->OpenEditor(), SafetyNetMs);
     form->OKBtn->click();
     QCOMPARE(form->IniLines, QStringList({"[S]", written}));
 }
@@ -253,7 +260,7 @@ void TestParam::popupWithoutSelection()
     Select(form.get(), Node(form.get(), "S"));
     form->KatalogErstellenBearbeiten1->trigger();
     form->BearbeitenalsText1->trigger();
-    QTest::qWait(30);
+    QTest::qWait(30); // a dialog would have opened inside the trigger; none comes later either
     QCOMPARE(catcher.texts, QStringList());
     QCOMPARE(CatalogueFileText(*app), catalogueBefore);
     QCOMPARE(Node(form.get(), "S")->text(0), SectionNodeText("S"));
@@ -424,6 +431,102 @@ void TestParam::editIniFileAndOpenButton()
     QVERIFY(!EditIniFile(Configpath + QStringLiteral("/other.ini")));
     QCOMPARE(shownAt, QRect(30, 40, 500, 300));
     QCOMPARE(app->readFile("Config/other.ini"), QByteArray("[X]\r\ny=1\r\n"));
+}
+
+void TestParam::nestedEditorKeepsEdits_data()
+{
+    QTest::addColumn<QString>("nestedFile");
+    QTest::addColumn<bool>("outerConfirmed");
+    QTest::newRow("settings file itself, outer OK") << "ZARVENT.INI" << true;
+    QTest::newRow("settings file itself, outer cancelled") << "ZARVENT.INI" << false;
+    QTest::newRow("other file, outer OK") << "other.ini" << true;
+    QTest::newRow("other file, outer cancelled") << "other.ini" << false;
+}
+
+// The program's settings in the editor, a key changed, then a file opened
+// through the open button and a key changed there with OK: every edit
+// confirmed with OK is in its file afterwards, whichever editor made it, and
+// so are the nested editor's bounds.
+void TestParam::nestedEditorKeepsEdits()
+{
+    QFETCH(QString, nestedFile);
+    QFETCH(bool, outerConfirmed);
+    const bool settingsItself = nestedFile == QLatin1String("ZARVENT.INI");
+    app->writeSettings("[PROGRAMM]\r\nAlpha=alt\r\nZeta=eins\r\n");
+    app->writeFile("Config/other.ini", "[X]\r\ny=alt\r\n");
+    QStringList nestedShown;
+    WhenModal<TFoParams>([&](TFoParams *form) {
+        auto *zeta = qobject_cast<QLineEdit *>(StartEdit(form, Node(form, "PROGRAMM", "Zeta")));
+        TypeInto(zeta, "zwei");
+        QTest::keyClick(zeta, Qt::Key_Return);
+        WhenModal<QFileDialog>([&](QFileDialog *dialog) {
+            WhenModal<TFoParams>(
+                [&](TFoParams *nested) {
+                    nestedShown = nested->IniLines;
+                    const QString section = settingsItself ? QStringLiteral("PROGRAMM") : QStringLiteral("X");
+                    const QString key = settingsItself ? QStringLiteral("Alpha") : QStringLiteral("y");
+                    TypeInto(qobject_cast<QLineEdit *>(StartEdit(nested, Node(nested, section, key))), "neu");
+                    nested->setGeometry(30, 40, 500, 300);
+                    nested->OKBtn->click();
+                },
+                form);
+            dialog->selectFile(Configpath + u'/' + nestedFile);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        form->openbtn->click();
+        (outerConfirmed ? form->OKBtn : form->ESCBtn)->click();
+    });
+    QCOMPARE(EditProgramSettings(), outerConfirmed);
+
+    // The nested editor showed the file as it was, the outer editor's
+    // unconfirmed change not in it.
+    QVERIFY(nestedShown.contains(settingsItself ? "Zeta=eins" : "y=alt"));
+    const QMap<QString, QString> programm = Keys(*app, "PROGRAMM");
+    QCOMPARE(programm.value("Alpha"), settingsItself ? QStringLiteral("neu") : QStringLiteral("alt"));
+    QCOMPARE(programm.value("Zeta"), outerConfirmed ? QStringLiteral("zwei") : QStringLiteral("eins"));
+    QCOMPARE(app->sectionLines("FOPARAMS"), QStringList({"Bounds=30,40,530,340"}));
+    if (!settingsItself)
+        QCOMPARE(app->readFile("Config/other.ini"), QByteArray("[X]\r\ny=neu\r\n\r\n"));
+    // The settings object holds what the file holds, so that the next write keeps it.
+    IniWriteString("B", "z", "1");
+    QCOMPARE(Keys(*app, "PROGRAMM"), programm);
+    QCOMPARE(app->sectionLines("FOPARAMS"), QStringList({"Bounds=30,40,530,340"}));
+}
+
+void TestParam::mergeEdit_data()
+{
+    QTest::addColumn<QStringList>("base");
+    QTest::addColumn<QStringList>("edited");
+    QTest::addColumn<QStringList>("current");
+    QTest::addColumn<QStringList>("merged");
+    const QStringList base = {"[S]", "a=1", "b=2", "[T]", "x=1"};
+    const QStringList edited = {"[S]", "a=9", "b=2", "[T]", "x=1"};
+    QTest::newRow("file unchanged: the editor's lines") << base << edited << base << edited;
+    QTest::newRow("changed meanwhile, left by the user")
+        << base << edited << QStringList{"[S]", "a=1", "b=3", "[T]", "x=1"}
+        << QStringList{"[S]", "a=9", "b=3", "[T]", "x=1"};
+    QTest::newRow("changed by both: the user's edit stands")
+        << base << edited << QStringList{"[S]", "a=5", "b=2", "[T]", "x=1"} << edited;
+    QTest::newRow("added meanwhile: key and section")
+        << base << edited << QStringList{"[S]", "a=1", "b=2", "c=4", "[T]", "x=1", "[FOPARAMS]", "Bounds=1,2,3,4"}
+        << QStringList{"[S]", "a=9", "b=2", "c=4", "[T]", "x=1", "[FOPARAMS]", "Bounds=1,2,3,4"};
+    QTest::newRow("removed meanwhile: key and section")
+        << base << edited << QStringList{"[S]", "a=1"} << QStringList{"[S]", "a=9"};
+    QTest::newRow("deleted by the user, changed meanwhile: stays deleted")
+        << base << QStringList{"[S]", "a=1", "[T]", "x=1"} << QStringList{"[S]", "a=1", "b=3", "[T]", "x=1"}
+        << QStringList{"[S]", "a=1", "[T]", "x=1"};
+    QTest::newRow("names ignoring case")
+        << QStringList{"[S]", "Key=1"} << QStringList{"[S]", "Key=2"} << QStringList{"[s]", "KEY=1", "neu=5"}
+        << QStringList{"[S]", "Key=2", "neu=5"};
+}
+
+void TestParam::mergeEdit()
+{
+    QFETCH(QStringList, base);
+    QFETCH(QStringList, edited);
+    QFETCH(QStringList, current);
+    QFETCH(QStringList, merged);
+    QCOMPARE(MergeIniEdit(base, edited, current), merged);
 }
 
 void TestParam::unwritableFiles_data()

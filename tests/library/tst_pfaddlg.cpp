@@ -156,15 +156,15 @@ private slots:
             auto *model = qobject_cast<QFileSystemModel *>(tree->model());
             const QModelIndex beta = model->index(Sub(QStringLiteral("beta")));
             tree->scrollTo(beta);
-            QTRY_VERIFY(tree->visualRect(beta).isValid());
+            QTRY_VERIFY_WITH_TIMEOUT(tree->visualRect(beta).isValid(), SafetyNetMs);
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(beta).center());
             afterClick = dialog->EditPath->text();
-            QTRY_COMPARE(ListedNames(dialog).size(), 2);
+            QTRY_COMPARE_WITH_TIMEOUT(ListedNames(dialog).size(), 2, SafetyNetMs);
             listedAfterClick = ListedNames(dialog);
 
             dialog->EditPath->clear();
             QTest::keyClicks(dialog->EditPath, QStringLiteral("typed"));
-            QTest::qWait(100); // the models may still be reading folders
+            QTest::qWait(100); // the models may still be reading folders: none of that overwrites the field
             afterTyping = dialog->EditPath->text();
 
             // The folder above beta in the tree is alpha (or its open subfolder).

@@ -1,4 +1,5 @@
 // The main-thread replacement of the threaded timer.
+#include "testsupport.h"
 #include "thdtimer.h"
 
 #include <QElapsedTimer>
@@ -26,7 +27,7 @@ private slots:
         });
         clock.start();
         timer.SetEnabled(true);
-        QTRY_COMPARE_WITH_TIMEOUT(starts.size(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(starts.size(), 2, SafetyNetMs);
         QVERIFY(starts[1] - ends[0] >= 19);
         QTest::qWait(100);
         QCOMPARE(starts.size(), 2); // disabled inside the handler: no further tick
@@ -42,7 +43,7 @@ private slots:
             throw std::runtime_error("tick failed");
         });
         timer.SetEnabled(true);
-        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, SafetyNetMs);
         timer.SetEnabled(false);
     }
 };

@@ -1,5 +1,7 @@
 #include "benchwindow.h"
 
+#include "testsupport.h"
+
 #include "tfovk431.h"
 
 #include "znlib_msg.h"
@@ -7,8 +9,8 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -46,9 +48,8 @@ bool TBenchWindow::Start(const QStringList &options)
     m_window = std::make_unique<TFoVK431>();
     m_window->show();
     m_window->StartuptimerTimer();
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 10000 &&
+    QDeadlineTimer deadline(SafetyNetMs);
+    while (!deadline.hasExpired() &&
            (SimCommands().isEmpty() || m_window->State.CurrentScopeState != ScopeState::Aktiv))
         QTest::qWait(10);
     if (m_window->State.CurrentScopeState != ScopeState::Aktiv)

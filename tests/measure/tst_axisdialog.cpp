@@ -101,7 +101,7 @@ private slots:
         w = NewWindowWithoutDevices();
         w->resize(1000, 700);
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(w.get(), SafetyNetMs));
         w->ApplyScales();
     }
     void cleanup()
@@ -123,7 +123,7 @@ private slots:
         QVERIFY(d->windowFlags() & Qt::Tool);
         QVERIFY(!(d->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint)));
         d->show();
-        QVERIFY(QTest::qWaitForWindowExposed(d));
+        QVERIFY(QTest::qWaitForWindowExposed(d, SafetyNetMs));
         for (QWidget *c : std::initializer_list<QWidget *>{d->editimax, d->editIticks, d->EditImin, d->EditUMax,
                                                            d->EditUTicks, d->EditUmin, d->BitBtn1, d->BitBtn2})
             QVERIFY2(d->rect().contains(c->geometry()), qPrintable(c->objectName()));

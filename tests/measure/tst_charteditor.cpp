@@ -4,6 +4,7 @@
 #include "charteditor.h"
 #include "chartlayer.h"
 #include "chartseries.h"
+#include "testsupport.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -39,7 +40,7 @@ void TestChartEditor::seriesTitleAndColour()
     auto *trace = new TChartSeries(&chart, TChartSeriesKind::FastLine, QStringLiteral("trace01"));
     TChartEditor editor(&chart);
     editor.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QVERIFY(QTest::qWaitForWindowExposed(&editor, SafetyNetMs));
 
     // The second series' entry, picked in the tree.
     QTreeWidgetItem *entry = editor.tree->topLevelItem(0)->child(1);
@@ -90,7 +91,7 @@ void TestChartEditor::axisTitleAndLegend()
     chart.LeftAxis()->SetIncrement(50);
     TChartEditor editor(&chart);
     editor.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QVERIFY(QTest::qWaitForWindowExposed(&editor, SafetyNetMs));
 
     editor.SelectAxis(chart.LeftAxis());
     QCOMPARE(editor.axisMinimum->value(), -55.0);

@@ -6,6 +6,7 @@
 #include "chartlayer.h"
 #include "chartseries.h"
 #include "charttools.h"
+#include "testsupport.h"
 
 #include <QPrinter>
 #include <QSignalSpy>
@@ -27,7 +28,7 @@ struct TShownChart {
         chart.LeftAxis()->SetIncrement(50);
         chart.LeftAxis()->SetValueFormat(QStringLiteral("#0"));
         chart.show();
-        if (!QTest::qWaitForWindowExposed(&chart))
+        if (!QTest::qWaitForWindowExposed(&chart, SafetyNetMs))
             qWarning("chart not exposed");
         chart.replot(QCustomPlot::rpImmediateRefresh);
     }

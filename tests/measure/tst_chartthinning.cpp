@@ -5,6 +5,7 @@
 #include "chartlayer.h"
 #include "chartseries.h"
 #include "chartthinning.h"
+#include "testsupport.h"
 
 #include <QtTest>
 #include <cmath>
@@ -149,7 +150,7 @@ void TestChartThinning::thinningKeepsPictureOnScreen()
     series->SetValues(x, y);
     chart.resize(700, 500);
     chart.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QVERIFY(QTest::qWaitForWindowExposed(&chart, SafetyNetMs));
     for (const QSize size : {QSize(700, 500), QSize(900, 420)}) {
         chart.resize(size);
         series->SetThinning(true);

@@ -104,8 +104,11 @@ private slots:
         w->State.EditIncwert_A.SetValue(10);
         w->State.EditMaxStrom_A.SetValue(30);
         w->Autoinc_A->setChecked(true);
+        // The changed gate voltage goes out first: sent during the series,
+        // its parameters would start the steps anew.
+        QTRY_VERIFY_WITH_TIMEOUT(!w->State.ParamTimer.Enabled(), SafetyNetMs);
         w->StartStop();
-        QTRY_VERIFY_WITH_TIMEOUT(!w->State.SeriesRunning, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->State.SeriesRunning, SafetyNetMs);
         QCOMPARE(w->SerieKennwerte->Count(), 3);
         QVERIFY(!w->State.DataSaved);
 

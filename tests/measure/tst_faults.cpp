@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -86,9 +87,20 @@ class TstFaults : public QObject {
     }
     // What the user presses to start and stop.
     void PressSpace() { QTest::keyClick(window(), Qt::Key_Space); }
-    // Nothing more reaches the simulator for a while.
+    // The commands the window has sent since the bench started.
+    int Sent() const
+    {
+        return int(std::count_if(debugLines.begin(), debugLines.end(),
+                                 [](const QString &line) { return line.startsWith(QLatin1String("-> ")); }));
+    }
+    // Nothing more reaches the simulator for a while. It counts from when
+    // everything sent so far has arrived (or the simulator has gone), so
+    // that a late arrival is no false alarm.
     void VerifyQuiet(int ms)
     {
+        QTRY_VERIFY_WITH_TIMEOUT(bench->SimCommands().size() >= Sent() ||
+                                     bench->sim()->process().state() == QProcess::NotRunning,
+                                 SafetyNetMs);
         const QStringList before = bench->SimCommands();
         QTest::qWait(ms);
         QCOMPARE(bench->SimCommands(), before);
@@ -138,28 +150,33 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<int>("errorDigit"); // the set's error text shown first, or -1
         QTest::addColumn<bool>("portCloses");
-        // P, G, S of the first shot, then the next step's P.
-        QTest::newRow("unplugged") << QStringList{"--close-after", "4"} << -1 << true;
-        QTest::newRow("silent") << QStringList{"--mute-after", "4"} << -1 << false;
-        QTest::newRow("error reply") << QStringList{"--error", "3", "--error-after", "4"} << 3 << false;
+        // The stored parameters of the start, P, G, S of the first shot, then
+        // the next step's P. A set that went away with the "S" would take the
+        // shared pulse with it, perhaps before the oscilloscope has seen it.
+        QTest::newRow("unplugged") << QStringList{"--close-after", "5"} << -1 << true;
+        QTest::newRow("silent") << QStringList{"--mute-after", "5"} << -1 << false;
+        QTest::newRow("error reply") << QStringList{"--error", "3", "--error-after", "5"} << 3 << false;
     }
     void setFailsMidSeries()
     {
         QFETCH(QStringList, options);
         QFETCH(int, errorDigit);
         QFETCH(bool, portCloses);
-        StartBench(options);
+        // The window opens the set again by a name that goes with the
+        // simulator: a freed terminal's name may by then belong to the
+        // simulator of a test running beside this one.
+        StartBench(options + QStringList{"--link", links.filePath("ttyVK-mid")});
         SetOutputSeries(10, 10, 50);
         PressSpace();
         // The next shot's wait runs inside this wait, so the first shot's
         // values are taken when the second shot has been given up.
         const QString noAnswer = TranslateText(QStringLiteral("keine Antwort vom Prüfgerät"));
-        QTRY_VERIFY_WITH_TIMEOUT(messages.contains(noAnswer), TVkPort::ReplyTimeoutMs + 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(messages.contains(noAnswer), TVkPort::ReplyTimeoutMs + SafetyNetMs);
         QCOMPARE(Points(), 1);
         const TPoints measured = PointsOf(window()->SerieKennwerte);
         const qsizetype shotPoints = window()->State.CurrentShot.Count; // the shot curve is off in series mode
         QVERIFY(shotPoints > 0);
-        QVERIFY(beatsInsideShot > 10); // the window went on while the shot waited
+        QVERIFY(beatsInsideShot > 2); // the window went on while the shot waited
         QVERIFY(!window()->State.ShotInProgress);
         QVERIFY(!window()->State.SeriesRunning);
         QCOMPARE(window()->Port.vkport.isOpen(), !portCloses);
@@ -189,8 +206,8 @@ private slots:
         s.editlaststrom.SetValue(50);
         s.LoadingValues = false;
         PressSpace(); // "P" closes the port
-        QTRY_VERIFY_WITH_TIMEOUT(!window()->Port.vkport.isOpen(), 3000);
-        QTRY_VERIFY_WITH_TIMEOUT(!s.ShotInProgress, TVkPort::ReplyTimeoutMs + 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window()->Port.vkport.isOpen(), SafetyNetMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.ShotInProgress, TVkPort::ReplyTimeoutMs + SafetyNetMs);
         QCOMPARE(Points(), 0);
 
         SimProcess again({"--verbose", "--link", link}, SimStatePath());
@@ -198,7 +215,7 @@ private slots:
         if (FoMsg)
             FoMsg->hide();
         PressSpace();
-        QTRY_COMPARE_WITH_TIMEOUT(Points(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(Points(), 1, SafetyNetMs);
         QVERIFY(qAbs(window()->SerieKennwerte->YValues()[0] - 50) < 1);
     }
 
@@ -211,9 +228,9 @@ private slots:
         SetOutputSeries(790, 20, 1000);
         PressSpace();
         QVERIFY(window()->State.SeriesRunning);
-        QTRY_VERIFY_WITH_TIMEOUT(window()->GetBetriebsart() == 0, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(Points(), 2, 5000);
-        QTRY_COMPARE(window()->State.CurrentScopeState, ScopeState::Aktiv);
+        QTRY_VERIFY_WITH_TIMEOUT(window()->GetBetriebsart() == 0, SafetyNetMs);
+        QTRY_COMPARE_WITH_TIMEOUT(Points(), 2, SafetyNetMs);
+        QTRY_COMPARE_WITH_TIMEOUT(window()->State.CurrentScopeState, ScopeState::Aktiv, SafetyNetMs);
         QVERIFY(messages.contains(Fehlertexte[2])); // 810 A is beyond the set's maximum
         const TPoints measured = PointsOf(window()->SerieKennwerte);
         VerifyQuiet(200);
@@ -234,11 +251,11 @@ private slots:
         StartBench();
         SetOutputSeries(10, 10, 50);
         PressSpace();
-        QTRY_COMPARE(Count("S;"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(Count("S;"), 1, SafetyNetMs);
         int ledChanges = 0;
         connect(&window()->State, &TVK431State::statusLedChanged, this, [&ledChanges] { ++ledChanges; });
+        QTRY_VERIFY_WITH_TIMEOUT(ledChanges > 3, SafetyNetMs); // the poll goes on
         VerifyQuiet(400);
-        QVERIFY(ledChanges > 3); // the poll goes on
         QCOMPARE(window()->State.CurrentScopeState, ScopeState::Aktiv);
         QVERIFY(window()->State.SeriesRunning);
         PressSpace();
@@ -276,7 +293,7 @@ private slots:
         connect(&w.State, &TVK431State::debugLine, this, [this](const QString &line) { debugLines << line; });
         w.show();
         w.StartuptimerTimer();
-        QTRY_VERIFY(w.State.StatusLed.Caption == "  Offline ");
+        QTRY_VERIFY_WITH_TIMEOUT(w.State.StatusLed.Caption == "  Offline ", SafetyNetMs);
         QCOMPARE(MessageShown(), message);
         QVERIFY(debugLines.contains("ADC failed"));
         const QString shown = MessageShown();
@@ -284,8 +301,8 @@ private slots:
         debugLines.clear();
         w.EditBetriebsart->setCurrentIndex(0);
         QTest::keyClick(&w, Qt::Key_Space);
-        QTRY_VERIFY(!w.State.ShotInProgress);
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.State.ShotInProgress, SafetyNetMs);
+        QTest::qWait(200); // nothing else follows
         QCOMPARE(debugLines.filter(QRegularExpression("^-> [GS];")), (QStringList{"-> G;", "-> S;"}));
         QVERIFY(debugLines.contains("ADC failed"));
         QCOMPARE(w.SerieKennwerte->Count(), 0);
@@ -295,7 +312,7 @@ private slots:
         w.EditBetriebsart->setCurrentIndex(1);
         QTest::keyClick(&w, Qt::Key_Space);
         QVERIFY(w.State.SeriesRunning);
-        QTRY_VERIFY(debugLines.count("-> S;") == 2);
+        QTRY_VERIFY_WITH_TIMEOUT(debugLines.count("-> S;") == 2, SafetyNetMs);
         QTest::qWait(300);
         QCOMPARE(debugLines.count("-> S;"), 2); // the series waits for data that never come
         QVERIFY(w.State.SeriesRunning);

@@ -55,7 +55,7 @@ class TstFaultsFiles : public QObject {
         s.LoadingValues = false;
         const qsizetype before = window()->SerieKennwerte->Count();
         window()->StartStop();
-        QTRY_COMPARE_WITH_TIMEOUT(window()->SerieKennwerte->Count(), before + 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window()->SerieKennwerte->Count(), before + 1, SafetyNetMs);
         QVERIFY(qAbs(window()->SerieKennwerte->YValues()[before] - 50) < 1);
     }
 
@@ -98,7 +98,7 @@ private slots:
 
         // The user types a new gate voltage: after the pause the set gets it.
         window()->EditGateSpannung->setValue(14.5);
-        QTRY_VERIFY_WITH_TIMEOUT(bench->SimCommands().contains("P500,100,100,1450;"), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(bench->SimCommands().contains("P500,100,100,1450;"), SafetyNetMs);
         QCOMPARE(IniReadFloat("Betriebsart", "Gatespannung", 0), 14.5);
         ManualShot();
         QCOMPARE(window()->SerieKennwerte->Count(), 2);

@@ -109,7 +109,7 @@ class TstKeys : public QObject {
     void Focus(QWidget *control)
     {
         control->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), control);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), control, SafetyNetMs);
     }
 
 private slots:
@@ -135,7 +135,7 @@ private slots:
         w = NewWindowWithoutDevices();
         Listen(w.get());
         w->show();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(QTest::qWaitForWindowActive(w.get(), SafetyNetMs));
     }
     void cleanup()
     {
@@ -352,7 +352,7 @@ private slots:
         QCOMPARE(picker->currentIndex(), 2);
 
         picker->showPopup();
-        QTRY_VERIFY(picker->view()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(picker->view()->isVisible(), SafetyNetMs);
         QTest::keyClick(picker->view(), Qt::Key_Up);
         QTest::keyClick(picker->view(), Qt::Key_Space);
         QTest::keyClick(picker->view(), Qt::Key_Escape);
@@ -416,7 +416,7 @@ private slots:
         TFoVK431 *window = bench.window();
         Listen(window);
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(QTest::qWaitForWindowActive(window, SafetyNetMs));
         SetMode(window, 1);
         window->State.EditStartwert_A.SetValue(20);
         window->State.EditIncwert_A.SetValue(10);
@@ -427,6 +427,8 @@ private slots:
         if (auto *edit = qobject_cast<QLineEdit *>(control))
             edit->setText(QStringLiteral("ab"));
         Focus(control);
+        // The changed gate voltage goes out before the series starts.
+        QTRY_VERIFY_WITH_TIMEOUT(!window->State.ParamTimer.Enabled(), SafetyNetMs);
         bench.ClearCommands();
         debugLines.clear();
 
@@ -434,7 +436,7 @@ private slots:
         QCOMPARE(window->focusWidget(), focusStays ? control : window->XYChart);
         QVERIFY(window->State.SeriesRunning);
         QCOMPARE(debugLines.value(0), QStringLiteral("Start/Stop"));
-        QTRY_VERIFY_WITH_TIMEOUT(window->SerieKennwerte->Count() >= 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->SerieKennwerte->Count() >= 2, SafetyNetMs);
 
         // Paused: swallowed, nothing started or stopped, nothing logged.
         Focus(control);

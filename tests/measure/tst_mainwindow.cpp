@@ -13,13 +13,16 @@
 #include "orderlyend.h"
 #include "spinedit.h"
 #include "statusled.h"
+#include "tparamtreeview.h"
 #include "tfoeingabe.h"
+#include "tfoparams.h"
 #include "tfovk431.h"
 #include "uhs4dll.h"
 #include "vk431ranges.h"
 #include "vkportsettings.h"
 
 #include "znlib_msg.h"
+#include "znlib_paramnodes.h"
 #include "znlib_progsettings.h"
 #include "znlib_settings.h"
 #include "znlib_startup.h"
@@ -28,7 +31,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QToolButton>
 #include <QtTest>
 #include <csignal>
@@ -74,6 +79,21 @@ class TstMainWindow : public QObject {
                 commands << line.mid(3);
         return commands;
     }
+    // Opens the in-place editor of a key in the settings editor.
+    static QLineEdit *EditKey(TFoParams *editor, const QString &section, const QString &key)
+    {
+        TParamTreeview *tree = editor->ParamTreeview1;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *top = tree->topLevelItem(i);
+            for (int c = 0; SectionNodeName(top->text(0)) == section && c < top->childCount(); ++c)
+                if (NodeKey(top->child(c)->text(0)) == key) {
+                    tree->setCurrentItem(top->child(c));
+                    tree->editItem(top->child(c));
+                    return qobject_cast<QLineEdit *>(tree->OpenEditor());
+                }
+        }
+        return nullptr;
+    }
     // Answers the next question dialog with yes or no and returns its text.
     void AnswerQuestion(bool yes, QString *text)
     {
@@ -88,8 +108,6 @@ private slots:
     void initTestCase()
     {
         QuietRaiseWarnings();
-        if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
-            qputenv("TMPDIR", "/dev/shm");
         statePath = QDir::temp().filePath(
             QStringLiteral("vk-tst-mainwindow-%1.pulse").arg(QCoreApplication::applicationPid()));
         qputenv("VK_SIM_STATE", statePath.toLocal8Bit());
@@ -199,20 +217,20 @@ private slots:
         TFoVK431 &w = Create({"BETRIEBSART/IniWertebeiStart=" + iniWerte, "BETRIEBSART/LastStrom=12",
                               "BETRIEBSART/Lastdauer=300", "BETRIEBSART/Gatespannung=15"});
         QVERIFY(Keys(*folder, "FORMS").isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(w.ADCTimer.Enabled(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.ADCTimer.Enabled(), SafetyNetMs);
         QVERIFY(!w.Startuptimer.Enabled());
         QVERIFY(w.Port.vkport.isOpen());
         QVERIFY(ScopeInitialised);
-        QTRY_COMPARE(SimCommands().value(0), command);
+        QTRY_COMPARE_WITH_TIMEOUT(SimCommands().value(0), command, SafetyNetMs);
         QCOMPARE(SimCommands().size(), 1);
         // Without a stored entry the bounds stay and are stored at once.
         QCOMPARE(Keys(*folder, "FORMS").size(), 1);
         QCOMPARE(w.size(), QSize(640, 480));
         // The poll shows the armed oscilloscope on the LED.
-        QTRY_COMPARE(w.StatusLed->Caption(), QStringLiteral("  Aktiv "));
+        QTRY_COMPARE_WITH_TIMEOUT(w.StatusLed->Caption(), QStringLiteral("  Aktiv "), SafetyNetMs);
         if (command == "G;") {
             // The set's power-on values reach the edits.
-            QTRY_COMPARE(w.editlaststrom->value(), 10.0);
+            QTRY_COMPARE_WITH_TIMEOUT(w.editlaststrom->value(), 10.0, SafetyNetMs);
             QCOMPARE(w.editLastdauer->value(), 100.0);
         }
     }
@@ -288,7 +306,7 @@ private slots:
     {
         TFoVK431 &w = Create();
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(QTest::qWaitForWindowExposed(&w, SafetyNetMs));
         QVERIFY(!w.close());
         QVERIFY(w.isVisible());
         QCloseEvent event;
@@ -315,7 +333,7 @@ private slots:
         QSignalSpy closed(&w, &TFoVK431::Closed);
         ModalCatcher questions;
         ::raise(SIGTERM);
-        QTRY_COMPARE(closed.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, SafetyNetMs);
         QVERIFY(questions.texts.isEmpty());
         QVERIFY(ProgramTerminating);
         QVERIFY(!w.Port.vkport.isOpen());
@@ -338,7 +356,7 @@ private slots:
                               "BETRIEBSART/MessbereichV=0", "BETRIEBSART/LastStrom=850",
                               "BETRIEBSART/Automatik_MaxStrom=250", "BETRIEBSART/Transfer_StartWert=100"});
         w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(QTest::qWaitForWindowActive(&w, SafetyNetMs));
         w.editTestname->setFocus();
         const QStringList before = folder->settingsLines();
         w.EditBetriebsart->setCurrentIndex(mode);
@@ -383,6 +401,63 @@ private slots:
         QVERIFY(w.Series[0]->Active());
         QVERIFY(!w.Series[2]->Active());
         QVERIFY(w.Series[15]->Active());
+    }
+
+    // A measurement key changed in the settings editor, opened as the user
+    // opens it, and confirmed with OK takes effect at the next start: the way
+    // out leaves it in the file unless the window's value changed after the
+    // edit; the window's other values are written as always.
+    void editedSettingSurvivesTheExit_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<double>("changedInWindow"); // 0: the window's value left as it was
+        QTest::addColumn<QString>("written");
+        QTest::newRow("OK") << true << 0.0 << "20,00";
+        QTest::newRow("OK, then changed in the window") << true << 30.0 << "30,00";
+        QTest::newRow("cancelled") << false << 0.0 << "10,00";
+    }
+    void editedSettingSurvivesTheExit()
+    {
+        QFETCH(bool, confirmed);
+        QFETCH(double, changedInWindow);
+        QFETCH(QString, written);
+        TFoVK431 &w = Create({"BETRIEBSART/Automatik_StartWert=10,00", "BETRIEBSART/Betriebsart=1"});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w, SafetyNetMs));
+        w.StartuptimerTimer();
+        QCOMPARE(w.EditStartwert_A->value(), 10.0);
+
+        bool edited = false;
+        WhenModal<TFoParams>([](TFoParams *) { return true; },
+                             [&](TFoParams *editor) {
+                                 QLineEdit *edit = EditKey(editor, "BETRIEBSART", "Automatik_StartWert");
+                                 if (edit) {
+                                     edit->selectAll();
+                                     QTest::keyClicks(edit, QStringLiteral("20,00"));
+                                     QTest::keyClick(edit, Qt::Key_Return);
+                                     edited = true;
+                                 }
+                                 (confirmed ? editor->OKBtn : editor->ESCBtn)->click();
+                             });
+        // A right click on the side panel (the menu event it makes), then "Ini-Datei".
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), w.outputbox->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w.outputbox, &rightClick);
+        QTRY_VERIFY_WITH_TIMEOUT(w.Chartpopup->isVisible(), SafetyNetMs);
+        QTest::mouseClick(w.Chartpopup, Qt::LeftButton, {}, w.Chartpopup->actionGeometry(w.IniDatei1).center());
+        QTRY_VERIFY_WITH_TIMEOUT(edited, SafetyNetMs);
+        QCOMPARE(Keys(*folder, "BETRIEBSART").value("Automatik_StartWert"), confirmed ? "20,00" : "10,00");
+        QCOMPARE(w.EditStartwert_A->value(), 10.0); // the window goes on with its value
+
+        if (changedInWindow > 0)
+            w.EditStartwert_A->setValue(changedInWindow);
+        w.EditIncwert_A->setValue(33);
+        QSignalSpy closed(&w, &TFoVK431::Closed);
+        w.ExitProgram();
+        QCOMPARE(closed.size(), 1);
+        const QByteArray file = ReadBytes(folder->settingsPath());
+        QVERIFY2(file.contains("\r\nAutomatik_StartWert=" + written.toLatin1() + "\r\n"),
+                 qPrintable(Keys(*folder, "BETRIEBSART").value("Automatik_StartWert")));
+        QVERIFY(file.contains("\r\nAutomatik_IncWert=33,00\r\n"));
     }
 
     // The box writes its state to the settings at once.

@@ -70,7 +70,7 @@ class TstRawWindow : public QObject {
     {
         main->OriginalBtn->click();
         QVERIFY(raw()->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(raw()));
+        QVERIFY(QTest::qWaitForWindowExposed(raw(), SafetyNetMs));
     }
     // A drag to the lower right over the middle of the plotting area.
     void Zoom()
@@ -93,7 +93,7 @@ private slots:
         // No devices: the start-up sequence stays out of these tests.
         main->Startuptimer.SetEnabled(false);
         main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(main.get(), SafetyNetMs));
     }
     void cleanupTestCase()
     {
@@ -461,7 +461,7 @@ private slots:
     {
         ShowRaw();
         raw()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(raw()));
+        QVERIFY(QTest::qWaitForWindowActive(raw(), SafetyNetMs));
         int fired = 0;
         QShortcut shortcut(QKeySequence(Qt::Key_F2), main.get());
         shortcut.setContext(Qt::ApplicationShortcut);
@@ -475,7 +475,7 @@ private slots:
         QVERIFY(raw()->isVisible());
         // The same key in the main window reaches its shortcut.
         main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        QVERIFY(QTest::qWaitForWindowActive(main.get(), SafetyNetMs));
         QTest::keyClick(main.get(), Qt::Key_F2);
         QCOMPARE(fired, 1);
     }
@@ -496,7 +496,7 @@ private slots:
         QVERIFY(raw()->isVisible());
         bench.SetMode(0);
         bench.window()->StartStop();
-        QTRY_VERIFY_WITH_TIMEOUT(raw()->ChannelA->Count() > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(raw()->ChannelA->Count() > 0, SafetyNetMs);
         const TSchuss &shot = bench.window()->State.CurrentShot;
         QCOMPARE(raw()->ChannelA->Count(), qsizetype(shot.Count));
         QVERIFY(shot.MesspunktIndex > 0);

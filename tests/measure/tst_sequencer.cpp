@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -102,9 +103,22 @@ class TstSequencer : public QObject {
                 fields << c.section(u',', 3, 3).chopped(1).toInt();
         return fields;
     }
-    // Nothing more reaches the simulator for a while.
+    // The commands the window has sent since the bench started.
+    int Sent() const
+    {
+        return int(std::count_if(debugLines.begin(), debugLines.end(),
+                                 [](const QString &line) { return line.startsWith(QLatin1String("-> ")); }));
+    }
+    // Every command the window has sent has reached the simulator.
+    void WaitForSimulator() { QTRY_COMPARE_WITH_TIMEOUT(SimCommands().size(), Sent(), SafetyNetMs); }
+    // Nothing more reaches the simulator for a while. It counts from when
+    // everything sent so far has arrived, so that a late arrival is no
+    // false alarm.
     void VerifyQuiet(int ms)
     {
+        WaitForSimulator();
+        if (QTest::currentTestFailed())
+            return;
         const QStringList before = SimCommands();
         QTest::qWait(ms);
         QCOMPARE(SimCommands(), before);
@@ -318,7 +332,8 @@ private slots:
         SetOutputSeries(10, 10, 50, true);
         window->StartStop();
         QVERIFY(window->State.SeriesRunning);
-        QTRY_VERIFY_WITH_TIMEOUT(!window->State.SeriesRunning, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->State.SeriesRunning, SafetyNetMs);
+        WaitForSimulator();
         QCOMPARE(LoadFields(), (QList<int>{100, 200, 300, 400, 500}));
         QCOMPARE(GateFields(), (QList<int>{1500, 1500, 1500, 1500, 1500}));
         QCOMPARE(Count("S;"), 5);
@@ -341,10 +356,11 @@ private slots:
         StartBench();
         SetOutputSeries(20, 10, 50, false);
         window->StartStop();
-        QTRY_VERIFY_WITH_TIMEOUT(Count("S;") >= 4, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(Count("S;") >= 4, SafetyNetMs);
         window->StartStop();
         QVERIFY(!window->State.SeriesRunning);
-        QTest::qWait(300); // a shot in flight is still evaluated
+        // A shot in flight is still evaluated, and its step sends the current once more.
+        QTRY_COMPARE_WITH_TIMEOUT(Points(), int(debugLines.count("-> S;")), SafetyNetMs);
         VerifyQuiet(300);
         const QList<int> loads = LoadFields();
         QVERIFY(loads.size() >= 4);
@@ -365,8 +381,8 @@ private slots:
         SetQuietly(window->State.EditGateSpannung, 10);
         SetOutputSeries(start10 / 10.0, 1, 5000, true);
         window->StartStop();
-        QTRY_VERIFY_WITH_TIMEOUT(!window->State.SeriesRunning, 5000);
-        QTRY_COMPARE(LoadFields(), (QList<int>{start10, start10 + 10}));
+        QTRY_VERIFY_WITH_TIMEOUT(!window->State.SeriesRunning, SafetyNetMs);
+        QTRY_COMPARE_WITH_TIMEOUT(LoadFields(), (QList<int>{start10, start10 + 10}), SafetyNetMs);
         QCOMPARE(MessageShown(), Shown(RangeNotice()));
         QCOMPARE(Count("S;"), 1);
         QCOMPARE(Points(), 1);
@@ -395,10 +411,10 @@ private slots:
             SetTransferSeries(500, 5, 600, 1);
         }
         window->StartStop();
-        QTRY_VERIFY_WITH_TIMEOUT(Count("S;") >= 1 && LoadFields().size() >= 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(Count("S;") >= 1 && LoadFields().size() >= 2, SafetyNetMs);
         QVERIFY(window->State.CurrentShot.OverflowV);
         if (mode == 1) {
-            QTRY_VERIFY(!window->State.SeriesRunning);
+            QTRY_VERIFY_WITH_TIMEOUT(!window->State.SeriesRunning, SafetyNetMs);
             QCOMPARE(MessageShown(), Shown(OverflowNotice()));
             QCOMPARE(LoadFields(), (QList<int>{100, 200})); // the step still sends
             QCOMPARE(Points(), 0);
@@ -407,7 +423,7 @@ private slots:
             QCOMPARE(Count("S;"), 1);
         } else {
             QCOMPARE(GateFields().mid(0, 2), (QList<int>{1000, 1500})); // the search goes on
-            QTRY_VERIFY_WITH_TIMEOUT(Count("S;") >= 2, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(Count("S;") >= 2, SafetyNetMs);
             QVERIFY(window->State.SeriesRunning);
             QCOMPARE(MessageShown(), QString());
             window->StartStop();
@@ -424,13 +440,13 @@ private slots:
         SetQuietly(window->State.editlaststrom, 50);
         SetQuietly(window->State.EditGateSpannung, 12.5);
         window->StartStop();
-        QTRY_COMPARE(SimCommands(), (QStringList{"P500,100,100,1250;", "G;", "S;"}));
-        QTRY_COMPARE(Points(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(SimCommands(), (QStringList{"P500,100,100,1250;", "G;", "S;"}), SafetyNetMs);
+        QTRY_COMPARE_WITH_TIMEOUT(Points(), 1, SafetyNetMs);
         QVERIFY(!window->State.SeriesRunning);
         QVERIFY(qAbs(window->SerieKennwerte->YValues()[0] - 50) < 1);
         QCOMPARE(window->SerieKennwerte->XValues()[0], window->State.CurrentShot.Vce);
         QVERIFY(qAbs(window->GatespannungKpunkt->Value() - 12.5) < 0.1);
-        QTRY_COMPARE(window->State.CurrentScopeState, ScopeState::Aktiv); // armed for the next shot
+        QTRY_COMPARE_WITH_TIMEOUT(window->State.CurrentScopeState, ScopeState::Aktiv, SafetyNetMs); // armed again
         VerifyQuiet(300);
         QCOMPARE(SimCommands().size(), 3);
     }
@@ -444,7 +460,8 @@ private slots:
         SetTransferSeries(100, 5, 105, 1);
         window->StartStop();
         QCOMPARE(debugLines.value(0), "Vge   = " + FloatToStrDec(3, 10) + " V");
-        QTRY_VERIFY_WITH_TIMEOUT(!window->State.SeriesRunning, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->State.SeriesRunning, 2 * SafetyNetMs); // 24 shots
+        WaitForSimulator();
         QCOMPARE(MessageShown(), Shown(LimitNotice()));
         QCOMPARE(Count("S;"), 24);
         QCOMPARE(GateFields().mid(0, 3), (QList<int>{1000, 1500, 1250}));
@@ -473,7 +490,8 @@ private slots:
         StartBench();
         SetTransferSeries(200, 5, 400, 1);
         window->StartStop();
-        QTRY_VERIFY_WITH_TIMEOUT(!window->State.SeriesRunning, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->State.SeriesRunning, SafetyNetMs);
+        WaitForSimulator();
         QCOMPARE(MessageShown(), Shown(SearchNotice()));
         QCOMPARE(MessageShown(), QStringLiteral("Abbruch_Meldung1"));
         QCOMPARE(Count("S;"), 12);
@@ -493,7 +511,7 @@ private slots:
                 window->State.EditSpannung_T.SetValue(5);
         });
         window->StartStop();
-        QTRY_VERIFY_WITH_TIMEOUT(GateFields().size() >= 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(GateFields().size() >= 2, SafetyNetMs);
         window->StartStop();
         QCOMPARE(window->Sequence.TargetVce, 5.0);
         QCOMPARE(GateFields().mid(0, 2), (QList<int>{1000, 500}));
@@ -516,9 +534,9 @@ private slots:
                 }
             });
         window->StartStop();
-        QTRY_VERIFY(window->State.Paused);
+        QTRY_VERIFY_WITH_TIMEOUT(window->State.Paused, SafetyNetMs);
         QVERIFY(panel->isVisible());
-        QTRY_COMPARE(LoadFields(), (QList<int>{100, 200}));
+        QTRY_COMPARE_WITH_TIMEOUT(LoadFields(), (QList<int>{100, 200}), SafetyNetMs);
         VerifyQuiet(300);
         QCOMPARE(Count("S;"), 1);
         QVERIFY(window->State.SeriesRunning);
@@ -527,7 +545,8 @@ private slots:
         window->TogglePause();
         QVERIFY(!window->State.Paused);
         QVERIFY(panel->isHidden());
-        QTRY_VERIFY_WITH_TIMEOUT(!window->State.SeriesRunning, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->State.SeriesRunning, SafetyNetMs);
+        WaitForSimulator();
         QCOMPARE(LoadFields(), (QList<int>{100, 200, 300, 400, 500}));
         QCOMPARE(Count("S;"), 5);
         QCOMPARE(MessageShown(), Shown(LimitNotice()));
@@ -549,7 +568,7 @@ private slots:
         window->StatusLedClick();
         QVERIFY(window->State.SeriesRunning);
         QVERIFY(window->Progtimer.Enabled());
-        QTRY_COMPARE(SimCommands(), QStringList{"P200,100,100,1500;"});
+        QTRY_COMPARE_WITH_TIMEOUT(SimCommands(), QStringList{"P200,100,100,1500;"}, SafetyNetMs);
         VerifyQuiet(300); // paused: the step timer fires nothing
         window->StatusLedClick();
         QVERIFY(!window->State.SeriesRunning);
@@ -571,13 +590,13 @@ private slots:
         QVERIFY(window->Progtimer.Enabled());
         window->State.EditStartwert_A.SetValue(30);
         QVERIFY(!window->Progtimer.Enabled());
-        QTRY_COMPARE(SimCommands(), QStringList{"P200,100,100,1500;"});
+        QTRY_COMPARE_WITH_TIMEOUT(SimCommands(), QStringList{"P200,100,100,1500;"}, SafetyNetMs);
         VerifyQuiet(300);
         QVERIFY(window->State.SeriesRunning);
         window->StartStop();
         QVERIFY(!window->State.SeriesRunning);
         window->StartStop();
-        QTRY_COMPARE(LoadFields().value(1), 300);
+        QTRY_COMPARE_WITH_TIMEOUT(LoadFields().value(1), 300, SafetyNetMs);
         window->StartStop();
     }
 
@@ -614,7 +633,7 @@ private slots:
         StartBench({}, statePath + QStringLiteral(".elsewhere"));
         SetOutputSeries(10, 10, 50, true);
         window->StartStop();
-        QTRY_COMPARE(Count("S;"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(Count("S;"), 1, SafetyNetMs);
         VerifyQuiet(300);
         QCOMPARE(window->State.CurrentScopeState, ScopeState::Aktiv);
         QVERIFY(window->State.SeriesRunning);
@@ -642,8 +661,8 @@ private slots:
                 });
         });
         window->StartStop();
-        QTRY_VERIFY_WITH_TIMEOUT(stoppedInsideWait, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!window->State.ShotInProgress, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(stoppedInsideWait, SafetyNetMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->State.ShotInProgress, SafetyNetMs);
         QVERIFY(!window->State.SeriesRunning);
         QVERIFY(MessageShown().contains(TranslateText("keine Antwort vom Prüfgerät")));
         VerifyQuiet(300);

@@ -308,7 +308,7 @@ private slots:
 
         device.write("S;");
         device.flush();
-        QTRY_COMPARE_WITH_TIMEOUT(GetScopeState(), ScopeState::Daten, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(GetScopeState(), ScopeState::Daten, SafetyNetMs);
         MeasWindowLow = (300 - Messpunkt_Offset) / 1000.0;
         MeasWindowHigh = (300 - Messpunkt_Offset + 10) / 1000.0;
         QVERIFY(ReadShot(shot, *state));

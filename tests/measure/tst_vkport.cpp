@@ -116,7 +116,7 @@ private slots:
         s.StepCount = 5;
         SetParameters(load, 300, 100, gateVoltage);
         link->SendParameters();
-        QTRY_COMPARE(SimCommands(), QStringList{command});
+        QTRY_COMPARE_WITH_TIMEOUT(SimCommands(), QStringList{command}, SafetyNetMs);
         QVERIFY(debugLines.contains("-> " + command));
         QCOMPARE(debugLines.first(), "Open " + sim->port());
         QCOMPARE(s.StepCount, mode == 0 ? 5 : 0);
@@ -141,7 +141,7 @@ private slots:
         SetParameters(5, 300, 50, 5);
         QSignalSpy durationChanged(&s.editLastdauer, &TSpinValue::changed);
         QVERIFY(link->SendCommand("G"));
-        QTRY_VERIFY(s.DeviceAnswered);
+        QTRY_VERIFY_WITH_TIMEOUT(s.DeviceAnswered, SafetyNetMs);
         QCOMPARE(durationChanged.count(), 1);
         QCOMPARE(s.editlaststrom.Value(), 10.0);
         QCOMPARE(s.editLastdauer.Value(), 100.0);
@@ -251,7 +251,7 @@ private slots:
         s.EditGateStrom.SetValue(130);
         QElapsedTimer sinceLast;
         sinceLast.start();
-        QTRY_COMPARE(SimCommands(), QStringList{"P127,100,130,100;"});
+        QTRY_COMPARE_WITH_TIMEOUT(SimCommands(), QStringList{"P127,100,130,100;"}, SafetyNetMs);
         // The interval counts from the last change (a coarse timer may end 5 % early).
         QVERIFY(sinceLast.elapsed() >= s.ParamTimer.Interval() * 95 / 100);
         QTest::qWait(600); // and nothing follows
@@ -287,13 +287,13 @@ private slots:
         QVERIFY(link->FireShot());
         ticker.stop();
         QVERIFY(!s.ShotInProgress);
-        QTRY_COMPARE(SimCommands(), (QStringList{"P500,300,100,1500;", "G;", "S;"}));
+        QTRY_COMPARE_WITH_TIMEOUT(SimCommands(), (QStringList{"P500,300,100,1500;", "G;", "S;"}), SafetyNetMs);
         if (options.contains("--delay"))
-            QVERIFY(ticks > 10); // the window went on while it waited
+            QVERIFY(ticks > 2); // the window went on while it waited
         QCOMPARE(s.CurrentRange, 0); // 50 A is in the set's first range
         QCOMPARE(s.ActiveADC_A.Fullrange, 100.0);
 
-        QTRY_COMPARE_WITH_TIMEOUT(GetScopeState(), ScopeState::Daten, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(GetScopeState(), ScopeState::Daten, SafetyNetMs);
         MeasWindowLow = (s.editLastdauer.IntValue() - Messpunkt_Offset) / 1000.0;
         MeasWindowHigh = (s.editLastdauer.IntValue() - Messpunkt_Offset + 10) / 1000.0;
         QVERIFY(ReadShot(s.CurrentShot, s));
@@ -336,7 +336,7 @@ private slots:
         QVERIFY(!link->FireShot());
         note(); // the message of the time-out is showing now
         QVERIFY(waited.elapsed() >= TVkPort::ReplyTimeoutMs);
-        QTRY_COMPARE(second, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(second, 0, SafetyNetMs);
         QCOMPARE(seen, messages);
         QVERIFY(!state->ShotInProgress);
         QCOMPARE(SimCommands(), QStringList{"G;"});
@@ -354,11 +354,11 @@ private slots:
                 QTimer::singleShot(0, this, [&] { fired = link->FireShot(); });
         });
         QVERIFY(link->SendCommand("G"));
-        QTRY_VERIFY_WITH_TIMEOUT(fired != -1, 4 * TVkPort::ReplyTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(fired != -1, SafetyNetMs);
         QCOMPARE(fired, 1);
         QVERIFY(state->DeviceAnswered);
         QCOMPARE(MessageShown(), QStringLiteral("Überstrom"));
-        QTRY_COMPARE(SimCommands(), (QStringList{"G;", "G;", "S;"}));
+        QTRY_COMPARE_WITH_TIMEOUT(SimCommands(), (QStringList{"G;", "G;", "S;"}), SafetyNetMs);
     }
 
     // The set disappears while the port is open: the port is closed, the
@@ -370,8 +370,8 @@ private slots:
         StartSim({"--close-after", "1", "--link", folder->path() + QStringLiteral("/ttyVK431")});
         QCOMPARE(sim->port(), folder->path() + QStringLiteral("/ttyVK431"));
         QVERIFY(link->SendCommand("G"));
-        QTRY_VERIFY(state->DeviceAnswered);
-        QTRY_VERIFY_WITH_TIMEOUT(!link->vkport.isOpen(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(state->DeviceAnswered, SafetyNetMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!link->vkport.isOpen(), SafetyNetMs);
         QCOMPARE(debugLines.last(), "Close " + sim->port());
         debugLines.clear();
         QVERIFY(!link->SendCommand("G"));

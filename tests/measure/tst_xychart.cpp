@@ -116,7 +116,7 @@ private slots:
         w = NewWindowWithoutDevices();
         w->resize(1400, 1100);
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(w.get(), SafetyNetMs));
     }
     void cleanup()
     {
@@ -565,9 +565,9 @@ private slots:
         w->show();
         w->StartuptimerTimer();
         QCOMPARE(w->ITracker->value(), 8); // the start-up's rows: 400 A range
-        QTRY_COMPARE(w->State.CurrentScopeState, ScopeState::Aktiv);
+        QTRY_COMPARE_WITH_TIMEOUT(w->State.CurrentScopeState, ScopeState::Aktiv, SafetyNetMs);
         w->StartStop();
-        QTRY_VERIFY_WITH_TIMEOUT(w->State.ShotShown, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->State.ShotShown, SafetyNetMs);
         const TSchuss &shot = w->State.CurrentShot;
         QVERIFY(shot.Count > 1000);
         QVERIFY(shot.MesspunktIndex > 0 && shot.MesspunktIndex < shot.Count);

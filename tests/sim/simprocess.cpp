@@ -10,7 +10,7 @@ SimProcess::SimProcess(const QStringList &options, const QString &statePath)
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(QStringLiteral(VK_SIMULATOR), options);
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(BenchSafetyNetMs);
     while (!m_process.canReadLine() && m_process.state() != QProcess::NotRunning && !deadline.hasExpired())
         m_process.waitForReadyRead(50);
     if (m_process.canReadLine())
@@ -21,7 +21,7 @@ SimProcess::~SimProcess()
 {
     if (m_process.state() != QProcess::NotRunning) {
         m_process.terminate();
-        if (!m_process.waitForFinished(3000))
+        if (!m_process.waitForFinished(BenchSafetyNetMs))
             m_process.kill();
         m_process.waitForFinished(1000);
     }
@@ -30,7 +30,7 @@ SimProcess::~SimProcess()
 int SimProcess::Stop()
 {
     m_process.terminate();
-    if (!m_process.waitForFinished(3000))
+    if (!m_process.waitForFinished(BenchSafetyNetMs))
         return -1;
     return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
 }

@@ -8,6 +8,11 @@
 #include <QString>
 #include <QStringList>
 
+// The limit of a wait for the simulator or the driver stand-in: only a safety
+// net against a hang, long enough for a sanitizer build on a busy machine.
+// A passing test never waits that long.
+constexpr int BenchSafetyNetMs = 30000;
+
 // vk-pulsesim with the given options and VK_SIM_STATE; stopped with SIGTERM
 // when the object goes.
 class SimProcess {
@@ -30,6 +35,6 @@ private:
 bool OpenLikeProgram(QSerialPort &port, const QString &path);
 
 // Reads until the received text holds the given number of "#" or the time is up.
-QByteArray ReadFrames(QSerialPort &port, int frames, int timeoutMs = 3000);
-// Everything that arrives within the time.
+QByteArray ReadFrames(QSerialPort &port, int frames, int timeoutMs = BenchSafetyNetMs);
+// Everything that arrives within the time: for a check that nothing (more) comes.
 QByteArray ReadFor(QSerialPort &port, int ms);

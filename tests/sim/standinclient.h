@@ -3,6 +3,7 @@
 // measuring program drives the instrument.
 
 #include "hs4standin.h"
+#include "simprocess.h"
 
 #include <array>
 #include <cstddef>
@@ -41,7 +42,8 @@ public:
     // record length and post samples from the sample time and trigger offset,
     // resolution, start.
     Armed Arm(const Acquisition &a) const;
-    bool WaitReady(int timeoutMs = 3000) const;
+    // Polls until the record is ready; false when the time is up.
+    bool WaitReady(int timeoutMs = BenchSafetyNetMs) const;
     // One channel of the record; stops the test run when the stand-in writes past it.
     std::vector<std::uint16_t> Read(std::uint16_t channel, std::uint32_t length) const;
 

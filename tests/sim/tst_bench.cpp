@@ -25,7 +25,7 @@ printf '%s' "$VK_SIM_STATE" > "$out/state"
 port=$(grep -a '^Port=' Config/ZARVENT.INI | tr -d '\r' | cut -d= -f2-)
 printf '%s' "$port" > "$out/port"
 printf 'G;' > "$port"
-timeout 3 head -c 21 < "$port" > "$out/reply"
+timeout 30 head -c 21 < "$port" > "$out/reply"
 exit 3
 )";
 
@@ -60,7 +60,7 @@ LauncherRun RunLauncher(const QString &launcher, const QStringList &args, const 
     env.insert("VK_RESOURCES", resources);
     p.setProcessEnvironment(env);
     p.start(launcher, args);
-    if (!p.waitForFinished(20000)) {
+    if (!p.waitForFinished(2 * BenchSafetyNetMs)) {
         p.kill();
         p.waitForFinished();
         return {};

@@ -5,6 +5,7 @@
 #include "pulsestate.h"
 #include "simprocess.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 using namespace vksim;
@@ -92,7 +93,7 @@ void TestPulseSim::replies()
     QFETCH(int, frames);
     m_port.readAll();
     m_port.write(sent);
-    QVERIFY(m_port.waitForBytesWritten(1000));
+    QVERIFY(m_port.waitForBytesWritten(BenchSafetyNetMs));
     QCOMPARE(ReadFrames(m_port, frames), received);
 }
 
@@ -135,9 +136,13 @@ void TestPulseSim::replyDelay()
     SimProcess sim({"--delay", "400"}, statePath("delay.pulse"));
     QSerialPort port;
     QVERIFY(OpenLikeProgram(port, sim.port()));
+    QElapsedTimer sent;
+    sent.start();
     port.write("G;");
-    QCOMPARE(ReadFor(port, 150), QByteArray());
     QCOMPARE(ReadFrames(port, 1), QByteArray("Ga100,100,100,1500,0#"));
+    // Never before the delay, which the simulator counts in whole milliseconds
+    // from its read of the command, after the write.
+    QVERIFY2(sent.elapsed() >= 399, qPrintable(QString::number(sent.elapsed())));
 }
 
 // The reply comes in several reads, and only the last piece brings the "#".
@@ -147,7 +152,7 @@ void TestPulseSim::repliesInPieces()
     QSerialPort port;
     QVERIFY(OpenLikeProgram(port, sim.port()));
     port.write("G;");
-    QVERIFY(port.waitForReadyRead(2000));
+    QVERIFY(port.waitForReadyRead(BenchSafetyNetMs));
     const QByteArray first = port.readAll();
     QVERIFY(!first.isEmpty());
     QVERIFY(!first.contains('#'));
@@ -186,7 +191,10 @@ void TestPulseSim::silentOrFailingLater()
         QSerialPort port;
         QVERIFY(OpenLikeProgram(port, sim.port()));
         port.write("G;G;G;S;G;");
-        QCOMPARE(ReadFrames(port, 2) + ReadFor(port, 300), QByteArray("Ga100,100,100,1500,0#Ga100,100,100,1500,0#"));
+        // Two statements: the operands of a "+" may be read in either order.
+        QByteArray got = ReadFrames(port, 2);
+        got += ReadFor(port, 300);
+        QCOMPARE(got, QByteArray("Ga100,100,100,1500,0#Ga100,100,100,1500,0#"));
     }
     SimProcess sim({"--error", "4", "--error-after", "2"}, statePath("errorafter.pulse"));
     QSerialPort port;
@@ -215,7 +223,7 @@ void TestPulseSim::closesAfterCommands()
     QVERIFY(OpenLikeProgram(port, sim.port()));
     port.write("G;P200,100,100,1500;G;");
     QCOMPARE(ReadFrames(port, 1), QByteArray("Ga100,100,100,1500,0#"));
-    QVERIFY(sim.process().waitForFinished(3000));
+    QVERIFY(sim.process().waitForFinished(BenchSafetyNetMs));
     QCOMPARE(sim.process().exitCode(), 0);
     // The third command found nobody, and the client learns that the device is gone.
     QVERIFY(!port.waitForReadyRead(100));
