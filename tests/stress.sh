@@ -95,9 +95,11 @@ check_clean() {
     return 1
   fi
   world > "$scratch/world.after"
-  if ! diff -q "$scratch/world.before" "$scratch/world.after" >/dev/null; then
+  local added
+  added="$(comm -13 "$scratch/world.before" "$scratch/world.after")"
+  if [ -n "$added" ]; then
     echo "stress: $label left files behind:" >&2
-    diff "$scratch/world.before" "$scratch/world.after" | grep '^>' >&2
+    echo "$added" >&2
     return 1
   fi
 }
