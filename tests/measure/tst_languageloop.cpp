@@ -17,18 +17,6 @@ const QByteArray GermanFile = "[TFoTrace]\r\nqvPolyglotTranslator.Manager.Curren
 const QByteArray EnglishFile = "[TFoTrace]\r\nqvPolyglotTranslator.Manager.CurrentLang=1031\r\n"
                                "LabelNr.Caption='No.'\r\n";
 
-bool WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Ends the launcher (and through it the program and the simulator) however
 // the test ends: SIGTERM first, which the launcher passes on, then a kill.
 struct TEndProcess {
@@ -65,8 +53,8 @@ private slots:
         QVERIFY(QDir().mkpath(resources));
         QVERIFY(QDir().mkpath(temp));
         QVERIFY(QDir().mkdir(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        QVERIFY(WriteFile(resources + QStringLiteral("/1031.lng"), GermanFile));
-        QVERIFY(WriteFile(resources + QStringLiteral("/1033.lng"), EnglishFile));
+        QVERIFY(WriteBytes(resources + QStringLiteral("/1031.lng"), GermanFile));
+        QVERIFY(WriteBytes(resources + QStringLiteral("/1033.lng"), EnglishFile));
 
         QProcess bench;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -85,7 +73,7 @@ private slots:
         // the window stands: its first command in the simulator's log shows
         // that every window has been created and the program is alive.
         const QString log = runDir + QStringLiteral("/vk-pulsesim.log");
-        QTRY_VERIFY_WITH_TIMEOUT(ReadFile(log).contains("<- ") || bench.state() == QProcess::NotRunning,
+        QTRY_VERIFY_WITH_TIMEOUT(ReadBytes(log).contains("<- ") || bench.state() == QProcess::NotRunning,
                                  SafetyNetMs);
         QVERIFY2(bench.state() == QProcess::Running,
                  qPrintable(QStringLiteral("the program ended at start-up, status %1").arg(bench.exitCode())));
@@ -95,7 +83,7 @@ private slots:
         QCOMPARE(bench.exitStatus(), QProcess::NormalExit);
         QCOMPARE(bench.exitCode(), 0);
         // The orderly end wrote the settings.
-        QVERIFY(ReadFile(runDir + QStringLiteral("/Config/ZARVENT.INI")).contains("[PROGRAMM]"));
+        QVERIFY(ReadBytes(runDir + QStringLiteral("/Config/ZARVENT.INI")).contains("[PROGRAMM]"));
 #endif
     }
 };
