@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -178,6 +179,15 @@ QGroupBox *TFoScopeSetup::BuildTiming()
 void TFoScopeSetup::BitBtn1Click()
 {
     ChooseLanguage();
+}
+
+void TFoScopeSetup::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ExecuteScopeSetup(quint32 &Samplerate_Hz, quint32 &SampleTime_ns, qint32 &Oversampling,

@@ -64,6 +64,10 @@ public:
 
     void BitBtn1Click();
 
+protected:
+    // Esc ends nothing: the dialog has no cancel button, only its close box.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     QGroupBox *BuildColours();
     QGroupBox *BuildShotDisplay();

@@ -18,23 +18,6 @@
 #include <dlfcn.h>
 #include <optional>
 
-const std::array<const char *, ScopeFunctionCount> ScopeFunctionNames = {
-    "InitInstrument", "ExitInstrument", "GetCalibrationDate", "GetSerialNumber", "GetAvailableSensitivities",
-    "GetAvailableResolutions", "GetNrChannels", "GetMaxSampleFrequencyF", "GetMaxRecordLength",
-    "GetDCLevelStatus", "ADC_Start", "ADC_Running", "ADC_Abort", "ADC_ForceTrig", "ADC_Triggered",
-    "ADC_Ready", "ADC_GetDataCh", "ADC_GetDataVoltCh", "GetDigitalInputValues", "GetOneDigitalValue",
-    "SetDataReadyCallback", "SetDataReadyEvent", "SetTransferMode", "GetTransferMode", "SetResolution",
-    "GetResolution", "SetInstrumentConfig", "GetInstrumentConfig", "GetMeasureMode", "SetMeasureMode",
-    "GetRecordLength", "SetRecordLength", "GetPostSamples", "SetPostSamples", "GetSampleFrequencyF",
-    "SetSampleFrequencyF", "GetExternalClock", "SetExternalClock", "GetSensitivity", "SetSensitivity",
-    "GetAutoRanging", "SetAutoRanging", "GetCoupling", "SetCoupling", "GetDcLevel", "SetDcLevel",
-    "GetTriggerSource", "SetTriggerSource", "GetTriggerMode", "SetTriggerMode", "GetTriggerModeCh",
-    "SetTriggerModeCh", "GetTriggerLevel", "SetTriggerLevel", "GetTriggerHys", "SetTriggerHys",
-    "GetMaxSampleFrequency", "StartMeasurement", "GetMeasurement", "GetMeasurementRaw", "GetOneMeasurement",
-    "GetOneMeasurementRaw", "GetOneMeasurementRawCh", "ADC_GetData", "ADC_GetDataVolt", "GetSampleFrequency",
-    "SetSampleFrequency", "GetTriggerTimeOut", "SetTriggerTimeOut",
-};
-
 void *ScopeLibrary = nullptr;
 bool ScopeInitialised = false;
 std::array<void *, ScopeFunctionCount> ScopeEntries{};
@@ -45,6 +28,7 @@ std::array<quint8, 160> AvailableSensitivities{};
 std::array<std::array<quint16, SampleBufferSize>, 3> SampleBuffer{};
 qint32 RecordLength = 0;
 qint32 PreTriggerSamples = 0;
+quint32 SamplerateInForce_Hz = 50000000;
 double MeasWindowLow = 0;
 double MeasWindowHigh = 0;
 
@@ -212,11 +196,15 @@ bool StartAcquisition(const TVK431State &s)
 
         if (const auto max = need(Call(dGetMaxSampleFrequency)); max && Samplerate_Hz > *max)
             Samplerate_Hz = *max;
-        need(Call(dSetSampleFrequency, &Samplerate_Hz));
+        // The setting keeps the rate asked for: asking again for the rate in
+        // force can step the instrument down to its next lower rate.
+        u32 requested = Samplerate_Hz;
+        need(Call(dSetSampleFrequency, &requested));
+        SamplerateInForce_Hz = Samplerate_Hz;
         if (const auto inForce = need(Call(dGetSampleFrequency)))
-            Samplerate_Hz = *inForce;
+            SamplerateInForce_Hz = *inForce;
 
-        const double dt = 1e9 / double(Samplerate_Hz); // ns per sample
+        const double dt = 1e9 / double(SamplerateInForce_Hz); // ns per sample
         const qint64 n = std::min<qint64>(RoundHalfEven(double(SampleTime_ns) / dt), 250000);
         PreTriggerSamples = qint32(RoundHalfEven(double(n * qint64(TriggerOffset)) / 100));
         need(Call(dSetPostSamples, 0));
@@ -266,7 +254,7 @@ bool ReadShot(TSchuss &Shot, const TVK431State &s)
         in.Raw[c] = SampleBuffer[c].data();
     in.RecordLength = RecordLength;
     in.PreTriggerSamples = PreTriggerSamples;
-    in.Samplerate_Hz = Samplerate_Hz;
+    in.Samplerate_Hz = SamplerateInForce_Hz;
     in.Oversampling = Oversampling;
     in.RowV = s.ActiveADC_V;
     in.RowA = s.ActiveADC_A;

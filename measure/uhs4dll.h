@@ -3,6 +3,7 @@
 // its functions looked up by name: initialisation, arming before each pulse,
 // the acquisition state, and reading a finished record into a shot.
 
+#include "hs4functions.h"
 #include "tschuss.h"
 
 #include <QtGlobal>
@@ -28,7 +29,7 @@ enum ScopeFunction : int {
     fnSetSampleFrequency, fnGetTriggerTimeOut, fnSetTriggerTimeOut,
     ScopeFunctionCount
 };
-extern const std::array<const char *, ScopeFunctionCount> ScopeFunctionNames;
+static_assert(ScopeFunctionNames.size() == ScopeFunctionCount);
 
 // Binding state, one set for the whole run.
 extern void *ScopeLibrary;    // never unloaded
@@ -45,6 +46,9 @@ inline constexpr qint32 SampleBufferSize = 524288;
 extern std::array<std::array<quint16, SampleBufferSize>, 3> SampleBuffer;
 extern qint32 RecordLength;      // samples per channel of the armed record
 extern qint32 PreTriggerSamples; // samples before the trigger
+// The sample rate in force as the driver reports it after arming; it times
+// the record. The rate asked for stays in the setting Samplerate_Hz.
+extern quint32 SamplerateInForce_Hz;
 // The measuring window in ms; the acquisition poll sets it before each read.
 extern double MeasWindowLow;
 extern double MeasWindowHigh;

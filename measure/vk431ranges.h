@@ -46,7 +46,7 @@ inline constexpr quint8 Coupling_A = 1;
 inline constexpr quint8 Coupling_VG = 1;
 
 // Acquisition settings.
-extern quint32 Samplerate_Hz;     // requested sample rate; after arming the one in force
+extern quint32 Samplerate_Hz;     // requested sample rate; the one in force is the binding's
 extern quint32 SampleTime_ns;     // recorded span
 extern qint32 Oversampling;       // width of the moving average
 extern qint32 TriggerOffset;      // pre-trigger share in percent

@@ -1,6 +1,7 @@
 // The scope set-up: what the dialog shows for the stored values and what OK
-// takes back, closing it without OK, the main window's applying, storing
-// and re-arming after it on the simulated bench, and the language chooser
+// takes back, closing it without OK and Esc leaving it open, the main
+// window's applying, storing and re-arming after it on the simulated bench
+// with an unchanged rate kept as asked for, and the language chooser
 // reached from it re-translating the open windows.
 
 #include "benchwindow.h"
@@ -17,6 +18,7 @@
 #include "tfovk431.h"
 #include "uhs4dll.h"
 #include "vk431ranges.h"
+#include "vk431settings.h"
 #include "vk431state.h"
 #include "vkportsettings.h"
 
@@ -267,7 +269,7 @@ private slots:
         QCOMPARE(chart.value(QStringLiteral("Farbescope")), QString::number(0xFFFFFF));
         // Armed with the new timing: the instrument's rate under 20 MHz
         // (50 MHz / 3), 2.5 ms of it after twice the pre-trigger.
-        QCOMPARE(Samplerate_Hz, 16666666u);
+        QCOMPARE(SamplerateInForce_Hz, 16666666u);
         QCOMPARE(RecordLength, 2 * PreTriggerSamples + 41667);
         QCOMPARE(s.CurrentScopeState, ScopeState::Aktiv);
         // The shown shot was drawn again in the new rising colour.
@@ -285,13 +287,74 @@ private slots:
         QCOMPARE(IniReadBool(section, QStringLiteral("Schussanzeige_manuell"), true), false);
         QCOMPARE(IniReadBool(section, QStringLiteral("Schussanzeige_oc"), true), false);
         QCOMPARE(IniReadBool(section, QStringLiteral("Schussanzeige_tc"), false), true);
-        // The second OK took the rate in force: 16.67 MHz asked again.
+        // The second OK kept the rate asked for, not the one in force.
         QCOMPARE(Keys(*folder, QStringLiteral("BETRIEBSART")).value(QStringLiteral("Samplerate_Hz")),
-                 QStringLiteral("16666666"));
+                 QStringLiteral("20000000"));
         TSchuss later = shot;
         later.IcValues = {0, 30, 60};
         w->ShowShot(later);
         QCOMPARE(w->SerieSchuss->YValue(2), 20.0);
+    }
+
+    // OK without a change keeps the rate asked for, in the settings, in the
+    // file and in what the exit writes, however often it is pressed; the
+    // rate in force (50 MHz / 3 for 20 MHz) times the record and the shot.
+    void unchangedRateStays()
+    {
+        bench = std::make_unique<TBenchWindow>(SimStatePath());
+        QVERIFY(bench->Start());
+        TFoVK431 *w = bench->window();
+        const auto storedRate = [this] {
+            return Keys(*folder, QStringLiteral("BETRIEBSART")).value(QStringLiteral("Samplerate_Hz"));
+        };
+        for (int press = 1; press <= 3; ++press) {
+            double shown = 0;
+            WhenSetupShown([&shown](TFoScopeSetup *f) {
+                shown = f->EditSampleRate->value();
+                QTest::mouseClick(f->OkGbt, Qt::LeftButton);
+            });
+            QTest::mouseClick(w->SetupBtn, Qt::LeftButton);
+            QCOMPARE(shown, 20.0);
+            QCOMPARE(Samplerate_Hz, 20000000u);
+            QCOMPARE(storedRate(), QStringLiteral("20000000"));
+            // 10 ms at 16.67 MHz: 166667 samples after twice the pre-trigger.
+            QCOMPARE(PreTriggerSamples, 16667);
+            QCOMPARE(RecordLength, 200001);
+        }
+        SaveMeasurementSettings(w->State);
+        QCOMPARE(storedRate(), QStringLiteral("20000000"));
+
+        bench->SetMode(0);
+        w->StartStop();
+        QTRY_COMPARE_WITH_TIMEOUT(w->State.CurrentShot.Count, 200001, SafetyNetMs);
+        const TSchuss &shot = w->State.CurrentShot;
+        QCOMPARE(shot.TimeValues[PreTriggerSamples], 0.0);
+        const double lastTime = (200000 - 16667) * 1000.0 / 16666666;
+        QVERIFY2(qAbs(shot.LastTime - lastTime) < 1e-9, qPrintable(QString::number(shot.LastTime, 'g', 12)));
+    }
+
+    // Without a cancel button Esc ends nothing, wherever the focus is; the
+    // dialog stays open and its OK still takes the values.
+    void escapeKeepsTheDialogOpen()
+    {
+        TSetupValues v;
+        v.rate = 20000000;
+        QStringList closedBy;
+        WhenSetupShown([&closedBy](TFoScopeSetup *f) {
+            f->EditTBase->setValue(50);
+            const QList<QWidget *> targets{f->EditTBase, f->EditFarbeScope, f->OkGbt, f};
+            for (QWidget *target : targets) {
+                target->setFocus();
+                QTest::keyClick(target, Qt::Key_Escape);
+                if (!f->isVisible())
+                    closedBy << target->objectName();
+            }
+            if (f->isVisible())
+                QTest::mouseClick(f->OkGbt, Qt::LeftButton);
+        });
+        Execute(v);
+        QCOMPARE(closedBy, QStringList());
+        QCOMPARE(v.time, 50000000u);
     }
 
     // Closing without OK keeps the values, but the axes take them, the

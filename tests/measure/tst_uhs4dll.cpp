@@ -237,7 +237,8 @@ private slots:
         Samplerate_Hz = requested;
         SampleTime_ns = sampleTime;
         QVERIFY(StartAcquisition(*state));
-        QCOMPARE(Samplerate_Hz, inForce);
+        QCOMPARE(SamplerateInForce_Hz, inForce);
+        QCOMPARE(Samplerate_Hz, maximum ? qMin(requested, maximum) : requested); // the setting keeps its request
         for (const QString &call : calls)
             QVERIFY2(Calls.contains(call), qPrintable(Calls.join(", ")));
         QCOMPARE(RecordLength, length);

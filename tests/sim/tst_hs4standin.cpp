@@ -260,7 +260,8 @@ void TestHs4StandIn::triggerAtPreTriggerSamples()
     QVERIFY(m_scope->WaitReady());
     const std::vector<std::uint16_t> ch2 = m_scope->Read(2, a.recordLength);
     // The raised-cosine edge passes half the current half a rise time after the trigger.
-    const auto half = std::find_if(ch2.begin(), ch2.end(), [](std::uint16_t v) { return v > 32768 + 16384; });
+    const double halfCurrent = 32768 + 0.5 * 100 / RangeFullCurrent(CurrentRangeFor(1000)) * 32767.5;
+    const auto half = std::find_if(ch2.begin(), ch2.end(), [&](std::uint16_t v) { return v > halfCurrent; });
     QVERIFY(half != ch2.end());
     const double expected = a.preTrigger + 0.5 * CurrentRiseTime * a.sampleRate;
     QVERIFY2(qAbs(double(half - ch2.begin()) - expected) <= 3, qPrintable(QString::number(half - ch2.begin())));
