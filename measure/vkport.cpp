@@ -37,15 +37,22 @@ bool TVkPort::OpenPort()
     vkport.setPortName(c.Port);
     vkport.setBaudRate(MapBaudrate(c.Baudrate));
     vkport.setDataBits(MapDatenbits(c.Datenbits));
-    vkport.setStopBits(c.Stopbits);
+    const QSerialPort::StopBits stopbits = PortStopbits(c.Stopbits);
+    vkport.setStopBits(stopbits);
     vkport.setParity(c.Parity);
     vkport.setFlowControl(QSerialPort::NoFlowControl);
     if (vkport.open(QIODevice::ReadWrite)) {
-        // DTR and RTS stay low; a port without modem lines refuses, which is harmless.
+        // DTR and RTS go low at once. Linux raises both whenever a serial
+        // port opens, before any program can lower them; HUPCL only decides
+        // whether closing lowers them. A port without modem lines refuses,
+        // which is harmless.
         vkport.setDataTerminalReady(false);
         vkport.setRequestToSend(false);
         vkport.clearError();
         s.DebugLog(TranslateText(QStringLiteral("Open ")) + c.Port);
+        if (stopbits != c.Stopbits)
+            s.DebugLog(TranslateText(QStringLiteral("Stopbits=1.5 ist auf diesem System nicht möglich, "
+                                                    "es gilt 1 Stoppbit")));
         DelayMs(200);
     } else {
         s.DebugLog(TranslateText(QStringLiteral("Open Error")));

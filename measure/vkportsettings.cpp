@@ -14,6 +14,11 @@ QSerialPort::StopBits StopbitsFromText(const QString &text)
     return QSerialPort::OneStop;
 }
 
+QSerialPort::StopBits PortStopbits(QSerialPort::StopBits wanted)
+{
+    return wanted == QSerialPort::OneAndHalfStop ? QSerialPort::OneStop : wanted;
+}
+
 QSerialPort::Parity ParityFromText(const QString &text)
 {
     switch (text.isEmpty() ? u' ' : text.at(0).toUpper().unicode()) {

@@ -19,6 +19,9 @@ extern TComPortSettings ComPortSettings;
 
 // "1", "1.5" or "2", ignoring case; any other text gives one stop bit.
 QSerialPort::StopBits StopbitsFromText(const QString &text);
+// The stop bits a port of this system can give for the setting: Linux serial
+// ports offer one or two, so one and a half gives one.
+QSerialPort::StopBits PortStopbits(QSerialPort::StopBits wanted);
 // By the first character, upper-cased: E even, O odd, M mark, S space; else none.
 QSerialPort::Parity ParityFromText(const QString &text);
 // The rates the set may be run at pass; any other gives 57600.

@@ -8,13 +8,10 @@ namespace vksim {
 
 int CurrentRangeFor(int current10)
 {
-    if (current10 <= 1000)
-        return 0;
-    if (current10 <= 2000)
-        return 1;
-    if (current10 <= 4000)
-        return 2;
-    return 3;
+    int range = 0;
+    while (range < 3 && current10 * 100.0 > RangeFullCurrent(range) * 10 * RangeSwitchPercent)
+        ++range;
+    return range;
 }
 
 double RangeFullCurrent(int range)

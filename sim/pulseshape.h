@@ -29,7 +29,15 @@ constexpr double GateLeadTime = 10e-6;   // s, gate switched on before the load 
 constexpr double MonitorFullScale = 8.0; // V at the current monitor for the range's full current
 constexpr double GateDivider = 0.4;      // gate voltage probe: 20 V give 8 V
 
-// Current range 0..3 for a load current: up to 100 A, 200 A, 400 A, above.
+// The set takes the next range once the load current passes this share of a
+// range's full current, as a real set keeps headroom for the overshoot of the
+// current's edges and for noise: a round set point such as 100 A is measured
+// at half scale of the 200 A range, not at the very top of the 100 A range,
+// where it would read as overflow.
+constexpr int RangeSwitchPercent = 80;
+
+// Current range 0..3 for a load current: up to 80 A, 160 A, 320 A, above
+// (up to the set's maximum of 800 A, the top range's full current).
 int CurrentRangeFor(int current10);
 // Full current of a range: 100, 200, 400, 800 A.
 double RangeFullCurrent(int range);

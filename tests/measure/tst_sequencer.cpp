@@ -350,6 +350,24 @@ private slots:
         VerifyQuiet(300);
     }
 
+    // The first series a user tries, 10 A to 400 A at 15 V, runs to its
+    // limit: the set changes its current range with headroom, so the round
+    // currents at the top of a range (100, 200 A) do not read as overflow.
+    void outputSeriesToRoundCurrents()
+    {
+        StartBench();
+        SetOutputSeries(10, 10, 400, true);
+        window->StartStop();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->State.SeriesRunning, 2 * SafetyNetMs); // 40 shots
+        WaitForSimulator();
+        QCOMPARE(MessageShown(), Shown(LimitNotice()));
+        QCOMPARE(Count("S;"), 40);
+        QCOMPARE(LoadFields().last(), 4000);
+        QCOMPARE(Points(), 40);
+        QCOMPARE(window->State.CurrentRange, 3);
+        QVERIFY(qAbs(window->SerieKennwerte->YValues().last() - 400) < 1);
+    }
+
     // Without the increment every shot takes the start current, until Space.
     void outputSeriesWithoutIncrement()
     {

@@ -20,6 +20,7 @@
 
 #include <QtTest>
 #include <memory>
+#include <termios.h>
 
 class TstVkPort : public QObject {
     Q_OBJECT
@@ -411,6 +412,35 @@ private slots:
         QVERIFY(!link->vkport.isOpen());
         QTest::qWait(100);
         QCOMPARE(SimCommands(), QStringList());
+    }
+
+    // The port gets one or two stop bits; "1.5", which Linux serial ports
+    // cannot give, gets one and says so in the debug lines.
+    void stopbits_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("twoStopBits");
+        QTest::addColumn<bool>("noted");
+        QTest::newRow("1") << "1" << false << false;
+        QTest::newRow("1.5") << "1.5" << false << true;
+        QTest::newRow("2") << "2" << true << false;
+    }
+    void stopbits()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, twoStopBits);
+        QFETCH(bool, noted);
+        StartSim();
+        ComPortSettings.Stopbits = StopbitsFromText(setting);
+        QVERIFY(link->OpenPort());
+        termios line{};
+        QCOMPARE(tcgetattr(link->vkport.handle(), &line), 0);
+        QCOMPARE((line.c_cflag & CSTOPB) != 0, twoStopBits);
+        QCOMPARE(link->vkport.stopBits(), twoStopBits ? QSerialPort::TwoStop : QSerialPort::OneStop);
+        QStringList expected{"Open " + sim->port()};
+        if (noted)
+            expected << QStringLiteral("Stopbits=1.5 ist auf diesem System nicht möglich, es gilt 1 Stoppbit");
+        QCOMPARE(debugLines, expected);
     }
 
     // Endless text without any "#" keeps only the newest part.

@@ -1,12 +1,13 @@
 // The bench as a whole: the simulator and the driver stand-in share one device
 // under test, and the launcher prepares the run folder, runs a program there
-// and stops the simulator afterwards. The measuring program does not exist
-// yet, so a small script stands in for it and reports what it found.
+// and stops the simulator afterwards. A small script stands in for the
+// program and reports what it found.
 
 #include "simprocess.h"
 #include "standinclient.h"
 
 #include <QtTest>
+#include <algorithm>
 
 
 namespace {
@@ -75,6 +76,7 @@ class TestBench : public QObject {
 
 private slots:
     void initTestCase();
+    void standInRecordsSimulatorPulse_data();
     void standInRecordsSimulatorPulse();
     void missingProgram();
     void runsProgramOnBench();
@@ -102,10 +104,28 @@ void TestBench::initTestCase()
     WriteFile(m_resources + "/notes.txt", "not a language file");
 }
 
+void TestBench::standInRecordsSimulatorPulse_data()
+{
+    QTest::addColumn<int>("current10");
+    QTest::addColumn<int>("range");
+    QTest::addColumn<double>("share"); // of the current monitor's 8 V
+    QTest::newRow("150 A") << 1500 << 1 << 0.75;
+    // The set keeps headroom: round set points read at half scale of the
+    // range above, not as overflow at the top of their own.
+    QTest::newRow("100 A") << 1000 << 1 << 0.5;
+    QTest::newRow("400 A") << 4000 << 3 << 0.5;
+    // The set's maximum is the top range's full current: the monitor stands
+    // at full scale and the program's overflow limit is passed.
+    QTest::newRow("800 A") << 8000 << 3 << 1.0;
+}
+
 // A pulse fired over the serial link shows up in the stand-in's record with
 // the current the link was given, as on a bench with one device under test.
 void TestBench::standInRecordsSimulatorPulse()
 {
+    QFETCH(int, current10);
+    QFETCH(int, range);
+    QFETCH(double, share);
     const QString state = Path("shared.pulse");
     SimProcess sim({}, state);
     QSerialPort port;
@@ -117,13 +137,16 @@ void TestBench::standInRecordsSimulatorPulse()
     acq.sampleTimeNs = 400000; // 24,000 samples, 2,000 of them before the trigger
     const Armed armed = scope.Arm(acq);
     QVERIFY(armed.started);
-    port.write("P1500,200,100,1500;G;S;");
-    QCOMPARE(ReadFrames(port, 1), QByteArray("Ga1500,200,100,1500,1#"));
+    const QByteArray current = QByteArray::number(current10);
+    port.write("P" + current + ",200,100,1500;G;S;");
+    QCOMPARE(ReadFrames(port, 1), "Ga" + current + ",200,100,1500," + QByteArray::number(range) + "#");
     QVERIFY(scope.WaitReady());
     const std::vector<std::uint16_t> ch2 = scope.Read(2, armed.recordLength);
-    // 150 A in the 200 A range: 6 V of the monitor's 8 V.
+    constexpr std::uint16_t OverflowLimit = 65504;
+    QCOMPARE(*std::max_element(ch2.begin(), ch2.end()) > OverflowLimit, share >= 1);
     const double plateau = Mean(ch2, IndexAt(armed, 100), IndexAt(armed, 190));
-    QVERIFY2(qAbs(plateau - (32768 + 0.75 * 32767.5)) < 3, qPrintable(QString::number(plateau)));
+    if (share < 1)
+        QVERIFY2(qAbs(plateau - (32768 + share * 32767.5)) < 3, qPrintable(QString::number(plateau)));
     HS4CALL(scope, ADC_Abort)();
 }
 

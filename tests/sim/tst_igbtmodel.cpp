@@ -142,13 +142,18 @@ void TestIgbtModel::currentRange_data()
     QTest::addColumn<int>("current10");
     QTest::addColumn<int>("range");
     QTest::addColumn<double>("full");
+    // The next range from 80 % of a range's full current on: round set
+    // points lie at half scale of the range above.
     QTest::newRow("0 A") << 0 << 0 << 100.0;
-    QTest::newRow("100 A") << 1000 << 0 << 100.0;
-    QTest::newRow("100.1 A") << 1001 << 1 << 200.0;
-    QTest::newRow("200 A") << 2000 << 1 << 200.0;
-    QTest::newRow("200.1 A") << 2001 << 2 << 400.0;
-    QTest::newRow("400 A") << 4000 << 2 << 400.0;
-    QTest::newRow("400.1 A") << 4001 << 3 << 800.0;
+    QTest::newRow("80 A") << 800 << 0 << 100.0;
+    QTest::newRow("80.1 A") << 801 << 1 << 200.0;
+    QTest::newRow("100 A") << 1000 << 1 << 200.0;
+    QTest::newRow("160 A") << 1600 << 1 << 200.0;
+    QTest::newRow("160.1 A") << 1601 << 2 << 400.0;
+    QTest::newRow("200 A") << 2000 << 2 << 400.0;
+    QTest::newRow("320 A") << 3200 << 2 << 400.0;
+    QTest::newRow("320.1 A") << 3201 << 3 << 800.0;
+    QTest::newRow("400 A") << 4000 << 3 << 800.0;
     QTest::newRow("800 A") << 8000 << 3 << 800.0;
 }
 

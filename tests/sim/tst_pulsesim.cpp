@@ -61,10 +61,11 @@ void TestPulseSim::replies_data()
     const QByteArray base = "P100,100,100,1500;";
     QTest::newRow("query") << base + "G;" << QByteArray("Ga100,100,100,1500,0#") << 1;
     QTest::newRow("12.5 A, 300 us") << base + "P125,300,100,1500;G;" << QByteArray("Ga125,300,100,1500,0#") << 1;
-    QTest::newRow("100 A range 0") << base + "P1000,100,100,1500;G;" << QByteArray("Ga1000,100,100,1500,0#") << 1;
-    QTest::newRow("100.1 A range 1") << base + "P1001,100,100,1500;G;" << QByteArray("Ga1001,100,100,1500,1#") << 1;
-    QTest::newRow("200 A range 1") << base + "P2000,100,100,1500;G;" << QByteArray("Ga2000,100,100,1500,1#") << 1;
-    QTest::newRow("400 A range 2") << base + "P4000,100,100,1500;G;" << QByteArray("Ga4000,100,100,1500,2#") << 1;
+    QTest::newRow("80 A range 0") << base + "P800,100,100,1500;G;" << QByteArray("Ga800,100,100,1500,0#") << 1;
+    QTest::newRow("80.1 A range 1") << base + "P801,100,100,1500;G;" << QByteArray("Ga801,100,100,1500,1#") << 1;
+    QTest::newRow("100 A range 1") << base + "P1000,100,100,1500;G;" << QByteArray("Ga1000,100,100,1500,1#") << 1;
+    QTest::newRow("200 A range 2") << base + "P2000,100,100,1500;G;" << QByteArray("Ga2000,100,100,1500,2#") << 1;
+    QTest::newRow("400 A range 3") << base + "P4000,100,100,1500;G;" << QByteArray("Ga4000,100,100,1500,3#") << 1;
     QTest::newRow("800 A range 3") << base + "P8000,5000,500,2000;G;" << QByteArray("Ga8000,5000,500,2000,3#") << 1;
     QTest::newRow("zero current") << base + "P0,100,1,0;G;" << QByteArray("Ga0,100,1,0,0#") << 1;
     // Refused parameters leave the previous ones in force.
