@@ -304,8 +304,11 @@ void TChartAxis::UndoZoom()
 
 void TChartAxis::ApplyRange()
 {
-    double lo = Minimum();
-    double hi = Maximum();
+    ShowRange(Minimum(), Maximum());
+}
+
+void TChartAxis::ShowRange(double lo, double hi)
+{
     if (lo > hi)
         std::swap(lo, hi);
     if (!(hi - lo > 0)) {

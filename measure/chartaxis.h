@@ -101,6 +101,9 @@ public:
     // Zooms so that the pixels from..to (chart coordinates along the axis) fill it.
     void ZoomToPixels(double from, double to);
     void UndoZoom();
+    // Draws the axis over the given range as it draws its own; the range in
+    // force stays (the steps of an animated zoom).
+    void ShowRange(double minimum, double maximum);
 
 private:
     void ApplyRange();

@@ -3,8 +3,8 @@
 #include "chartframe.h"
 #include "chartseries.h"
 #include "charttools.h"
+#include "chartzoom.h"
 
-#include <QMouseEvent>
 #include <QPicture>
 #include <QPrinter>
 #include <algorithm>
@@ -17,8 +17,6 @@ namespace {
 const QColor SeriesPalette[] = {Qt::red, Qt::darkGreen, Qt::yellow, Qt::blue, Qt::white, QColor(128, 128, 128),
                                 Qt::magenta, Qt::darkCyan, Qt::darkBlue, Qt::darkRed, Qt::green,
                                 Qt::darkYellow, Qt::darkMagenta, QColor(192, 192, 192), Qt::cyan, Qt::black};
-
-constexpr int ClickSlack = 3; // pixels a click may move and still be a click
 
 } // namespace
 
@@ -53,6 +51,7 @@ TChart::TChart(QWidget *parent) : QCustomPlot(parent)
     m_title->setVisible(false);
 
     m_zoomFrame = new TZoomFrame(this);
+    m_zoomAnimation = new TZoomAnimation(this);
     SetColor(m_color);
     SetBackWallColor(m_backWallColor);
     connect(this, &QCustomPlot::beforeReplot, this, [this] {
@@ -166,20 +165,24 @@ QRect TChart::PlotRect() const
 void TChart::ZoomRect(const QRect &pixels)
 {
     const QRect r = pixels.normalized();
-    for (TChartAxis *axis : m_axes) {
-        if (axis->IsHorizontal())
-            axis->ZoomToPixels(r.left(), r.right());
-        else
-            axis->ZoomToPixels(r.bottom(), r.top());
-    }
+    m_zoomAnimation->Apply([this, r] {
+        for (TChartAxis *axis : m_axes) {
+            if (axis->IsHorizontal())
+                axis->ZoomToPixels(r.left(), r.right());
+            else
+                axis->ZoomToPixels(r.bottom(), r.top());
+        }
+    });
     RequestRedraw();
     emit Zoomed();
 }
 
 void TChart::UndoZoom()
 {
-    for (TChartAxis *axis : m_axes)
-        axis->UndoZoom();
+    m_zoomAnimation->Apply([this] {
+        for (TChartAxis *axis : m_axes)
+            axis->UndoZoom();
+    });
     RequestRedraw();
     emit UndoneZoom();
 }
@@ -189,11 +192,33 @@ bool TChart::IsZoomed() const
     return std::any_of(m_axes.begin(), m_axes.end(), [](const TChartAxis *a) { return a->Zoomed(); });
 }
 
+bool TChart::AnimatedZoom() const
+{
+    return m_zoomAnimation->Enabled();
+}
+
+void TChart::SetAnimatedZoom(bool animated)
+{
+    m_zoomAnimation->SetEnabled(animated);
+}
+
+int TChart::AnimatedZoomSteps() const
+{
+    return m_zoomAnimation->Steps();
+}
+
+void TChart::SetAnimatedZoomSteps(int steps)
+{
+    m_zoomAnimation->SetSteps(steps);
+}
+
 void TChart::RenderTo(QCPPainter *painter, int width, int height)
 {
     QCPLayer *overlay = layer(QStringLiteral("overlay"));
     const bool overlayVisible = overlay->visible();
     overlay->setVisible(false);
+    // Pictures and pages show the ranges in force, not a step on the way.
+    m_zoomAnimation->Finish();
     PrepareDrawing();
     toPainter(painter, width, height);
     overlay->setVisible(overlayVisible);
@@ -339,65 +364,5 @@ void TChart::SyncLegend()
         auto *item = new QCPPlottableLegendItem(legend, series);
         legend->addItem(item);
         item->setTextColor(series->SeriesColor());
-    }
-}
-
-TChartAxis *TChart::AxisAt(const QPoint &pos) const
-{
-    for (TChartAxis *axis : m_axes) {
-        if (axis->Axis()->visible() && axis->Axis()->selectTest(pos, false) >= 0)
-            return axis;
-    }
-    return nullptr;
-}
-
-void TChart::mousePressEvent(QMouseEvent *event)
-{
-    QCustomPlot::mousePressEvent(event);
-    m_pressed = true;
-    m_pressPos = event->pos();
-    m_dragging = m_zoomEnabled && event->button() == Qt::LeftButton && PlotRect().contains(event->pos());
-}
-
-void TChart::mouseMoveEvent(QMouseEvent *event)
-{
-    QCustomPlot::mouseMoveEvent(event);
-    bool overlayChanged = false;
-    if (m_dragging && (event->pos() - m_pressPos).manhattanLength() > ClickSlack) {
-        m_zoomFrame->frame = QRect(m_pressPos, event->pos()).normalized();
-        overlayChanged = true;
-    }
-    for (TChartTool *tool : m_tools) {
-        if (tool->Active()) {
-            tool->MouseMoved(event->pos());
-            overlayChanged = true;
-        }
-    }
-    if (overlayChanged)
-        RequestOverlayRedraw();
-}
-
-void TChart::mouseReleaseEvent(QMouseEvent *event)
-{
-    QCustomPlot::mouseReleaseEvent(event);
-    const bool wasPressed = m_pressed;
-    const bool dragging = m_dragging;
-    m_pressed = m_dragging = false;
-    if (!m_zoomFrame->frame.isNull()) {
-        m_zoomFrame->frame = QRect();
-        RequestOverlayRedraw();
-    }
-    const QPoint end = event->pos();
-    const bool moved = (end - m_pressPos).manhattanLength() > ClickSlack;
-    if (dragging && moved) {
-        if (end.x() > m_pressPos.x() && end.y() > m_pressPos.y())
-            ZoomRect(QRect(m_pressPos, end));
-        else
-            UndoZoom();
-        return;
-    }
-    if (wasPressed && !moved) {
-        if (TChartAxis *axis = AxisAt(end))
-            emit ClickAxis(axis, event->button(), event->modifiers(), end);
     }
 }

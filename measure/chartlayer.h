@@ -1,8 +1,9 @@
 #pragma once
 // The chart layer over QCustomPlot: a chart with fixed axes, series that are
 // thinned in pixel space before they are drawn, a legend, a title, mouse
-// tools, zoom by dragging a rectangle, axis clicks, and drawing into images
-// and onto printers. Give the chart its objectName (XYChart, UrwertChart) so
+// tools, zoom by dragging a rectangle (drawn in steps if asked), axis
+// clicks, the context menu of a right click, and drawing into images and
+// onto printers. Give the chart its objectName (XYChart, UrwertChart) so
 // that the language files reach it.
 
 #include "chartaxis.h"
@@ -18,6 +19,7 @@ class TChartSeries;
 class TChartTool;
 class TChartAxisRect;
 class TZoomFrame;
+class TZoomAnimation;
 
 class TChart : public QCustomPlot {
     Q_OBJECT
@@ -69,6 +71,12 @@ public:
     void ZoomRect(const QRect &pixels);
     void UndoZoom();
     bool IsZoomed() const;
+    // A zoom and its undoing drawn in steps while the chart is shown; the
+    // ranges in force change at once.
+    bool AnimatedZoom() const;
+    void SetAnimatedZoom(bool animated);
+    int AnimatedZoomSteps() const;
+    void SetAnimatedZoomSteps(int steps);
 
     // The chart drawn into a new image of the given size on white, without
     // the mouse tools.
@@ -107,6 +115,10 @@ signals:
     void UndoneZoom();
 
 protected:
+    // A right click (no drag) off the axes, or on an axis when nothing takes
+    // axis clicks, asks for the context menu as the chart's menu policy says;
+    // under the default policy the request goes on to the chart's parents.
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -115,6 +127,7 @@ private:
     void PrepareDrawing();
     void SyncLegend();
     TChartAxis *AxisAt(const QPoint &pos) const;
+    void RequestMenu(const QPoint &pos, const QPoint &globalPos, Qt::KeyboardModifiers modifiers);
     void RenderTo(QCPPainter *painter, int width, int height);
 
     TChartAxisRect *m_rect = nullptr;
@@ -129,8 +142,11 @@ private:
     bool m_zoomEnabled = true;
     bool m_dragging = false;
     bool m_pressed = false;
+    Qt::MouseButton m_pressButton = Qt::NoButton;
     QPoint m_pressPos;
+    bool m_clickMenu = false; // the menu request of a right click's release is under way
     TZoomFrame *m_zoomFrame = nullptr;
+    TZoomAnimation *m_zoomAnimation = nullptr;
     int m_printMargin = 5;
     QPointF m_outputScale = QPointF(1, 1);
     bool m_replotted = false; // the overlay has a buffer of its own only after a first replot

@@ -100,6 +100,8 @@ void TFoOriginal::BuildForm()
     UrwertChart->SetLegendVisible(false);
     UrwertChart->SetTitleVisible(false);
     UrwertChart->SetMargins(QMargins(65, 10, 10, 10));
+    UrwertChart->SetAnimatedZoom(true);
+    UrwertChart->SetAnimatedZoomSteps(5);
 
     TChartAxis *bottom = UrwertChart->BottomAxis();
     SetUpAxis(bottom, QStringLiteral("#,##0.000"), 4, QStringLiteral("ms"), QColor());

@@ -80,6 +80,8 @@ void TFoVK431::BuildChartArea()
     // The voltage track bar sits in the lower right corner: the bottom axis'
     // labels end above it.
     XYChart->SetMargins(QMargins(10, 10, 10, 10 + 31));
+    XYChart->SetAnimatedZoom(true);
+    XYChart->SetAnimatedZoomSteps(5);
 
     SerieSchuss = NewSeries(XYChart, TChartSeriesKind::HorizLine, QStringLiteral("SerieSchuss"),
                             State.ChartSeries[0].Title, TValueOrder::None, TValueOrder::None, Qt::red);

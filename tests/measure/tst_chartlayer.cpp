@@ -1,6 +1,6 @@
 // The chart layer on real widgets: value formats in the labels, visibility
-// and legend, the mouse tools, axis clicks, zoom and its undoing, pictures
-// and printing.
+// and legend, the mouse tools, axis clicks and the context menu, zoom, its
+// steps and its undoing, pictures and printing.
 
 #include "chartformat.h"
 #include "chartlayer.h"
@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -62,7 +63,9 @@ private slots:
     void cursorFollowsMouse();
     void nearestPoint();
     void axisClick();
+    void contextMenu();
     void zoomAndUndo();
+    void zoomAnimationGivesWay();
     void renderImage();
     void drawAndPrint();
 };
@@ -387,6 +390,49 @@ void TestChartLayer::axisClick()
     QCOMPARE(clicks.size(), 2);
 }
 
+// A right click asks for the context menu on its release, not on the press,
+// and not after a drag; on an axis it does so only when nothing takes the
+// axis' clicks.
+void TestChartLayer::contextMenu()
+{
+    TShownChart shown;
+    TChart &chart = shown.chart;
+    chart.setContextMenuPolicy(Qt::CustomContextMenu);
+    QSignalSpy menus(&chart, &QWidget::customContextMenuRequested);
+    auto clicks = std::make_unique<QSignalSpy>(&chart, &TChart::ClickAxis);
+    const QRect plot = chart.PlotRect();
+    const QPoint onLeftLabels(plot.left() - 15, chart.LeftAxis()->CalcPosValue(250));
+
+    // The request a window system makes at the press waits for the release;
+    // the menu key's goes through.
+    QTest::mousePress(&chart, Qt::RightButton, {}, plot.center());
+    QContextMenuEvent atPress(QContextMenuEvent::Mouse, plot.center(), chart.mapToGlobal(plot.center()));
+    QCoreApplication::sendEvent(&chart, &atPress);
+    QCOMPARE(menus.size(), 0);
+    QTest::mouseRelease(&chart, Qt::RightButton, {}, plot.center());
+    QCOMPARE(menus.size(), 1);
+    QCOMPARE(menus.at(0).at(0).toPoint(), plot.center());
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), chart.mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(&chart, &menuKey);
+    QCOMPARE(menus.size(), 2);
+    menus.clear();
+    QTest::mouseClick(&chart, Qt::RightButton, {}, QPoint(plot.center().x(), plot.top() / 2));
+    QCOMPARE(menus.size(), 1);
+
+    QTest::mousePress(&chart, Qt::RightButton, {}, plot.center());
+    QTest::mouseMove(&chart, plot.center() + QPoint(30, 30));
+    QTest::mouseRelease(&chart, Qt::RightButton, {}, plot.center() + QPoint(30, 30));
+    QTest::mouseClick(&chart, Qt::LeftButton, {}, plot.center());
+    QTest::mouseClick(&chart, Qt::RightButton, {}, onLeftLabels);
+    QCOMPARE(clicks->size(), 1);
+    QCOMPARE(menus.size(), 1);
+    QVERIFY(!chart.IsZoomed());
+
+    clicks.reset();
+    QTest::mouseClick(&chart, Qt::RightButton, {}, onLeftLabels);
+    QCOMPARE(menus.size(), 2);
+}
+
 void TestChartLayer::zoomAndUndo()
 {
     TShownChart shown;
@@ -443,6 +489,44 @@ void TestChartLayer::zoomAndUndo()
     const double pixel = 610.0 / (foot - top);
     QVERIFY(qAbs(left->Minimum() - (-55 + 610 * 0.05)) < 2 * pixel);
     QVERIFY(qAbs(left->Maximum() - (-55 + 610 * 0.95)) < 2 * pixel);
+}
+
+// While a zoom is drawn in steps, an axis given a new fixed range keeps it
+// and the others go on to their end; a picture shows the ranges in force; a
+// hidden chart draws the zoom at once.
+void TestChartLayer::zoomAnimationGivesWay()
+{
+    TShownChart shown;
+    TChart &chart = shown.chart;
+    chart.SetAnimatedZoom(true);
+    chart.SetAnimatedZoomSteps(5);
+    TChartAxis *bottom = chart.BottomAxis();
+    TChartAxis *left = chart.LeftAxis();
+    QSignalSpy stepsV(bottom->Axis(), qOverload<const QCPRange &>(&QCPAxis::rangeChanged));
+    QSignalSpy stepsA(left->Axis(), qOverload<const QCPRange &>(&QCPAxis::rangeChanged));
+    const QRect plot = chart.PlotRect();
+    const QRect rect(plot.topLeft() + QPoint(plot.width() / 4, plot.height() / 4), plot.center());
+
+    chart.ZoomRect(rect);
+    QCOMPARE(stepsA.size(), 1);
+    bottom->SetMinMax(0, 5);
+    QTRY_COMPARE_WITH_TIMEOUT(stepsA.size(), 5, SafetyNetMs);
+    QCOMPARE(bottom->Axis()->range(), QCPRange(0, 5));
+    QCOMPARE(stepsV.size(), 2); // the first step and the new range
+    QCOMPARE(left->Axis()->range(), QCPRange(left->Minimum(), left->Maximum()));
+
+    stepsA.clear();
+    chart.UndoZoom();
+    const QImage picture = chart.RenderImage(QSize(400, 300));
+    QCOMPARE(left->Axis()->range(), QCPRange(-55, 555));
+    QCOMPARE(stepsA.size(), 2); // the first step and the rest at once
+    QCOMPARE(picture, chart.RenderImage(QSize(400, 300)));
+
+    chart.hide();
+    stepsA.clear();
+    chart.ZoomRect(rect);
+    QCOMPARE(stepsA.size(), 1);
+    QCOMPARE(left->Axis()->range(), QCPRange(left->Minimum(), left->Maximum()));
 }
 
 void TestChartLayer::renderImage()

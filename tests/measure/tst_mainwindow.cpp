@@ -1,7 +1,8 @@
 // The main window's life on the simulated bench: what its creation shows from
 // the settings, the start-up sequence a second later, the one way out with
 // its question and the settings it writes, the refused close, the end on
-// SIGTERM, the mode pick list and the "Löschen beim Start" box.
+// SIGTERM, the mode pick list, the "Löschen beim Start" box, and the chart's
+// popup menu and zoom steps.
 
 #include "measurefixture.h"
 #include "measuretest.h"
@@ -13,6 +14,7 @@
 #include "orderlyend.h"
 #include "spinedit.h"
 #include "statusled.h"
+#include "tfoaxissetup.h"
 #include "tparamtreeview.h"
 #include "tfoeingabe.h"
 #include "tfoparams.h"
@@ -93,6 +95,17 @@ class TstMainWindow : public QObject {
                 }
         }
         return nullptr;
+    }
+    // The window without devices, shown, its chart scaled and drawn.
+    TFoVK431 &ShownWithoutDevices()
+    {
+        window = NewWindowWithoutDevices();
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get(), SafetyNetMs))
+            qWarning("window not exposed");
+        window->ApplyScales();
+        window->XYChart->replot(QCustomPlot::rpImmediateRefresh);
+        return *window;
     }
     // Answers the next question dialog with yes or no and returns its text.
     void AnswerQuestion(bool yes, QString *text)
@@ -458,6 +471,128 @@ private slots:
         QVERIFY2(file.contains("\r\nAutomatik_StartWert=" + written.toLatin1() + "\r\n"),
                  qPrintable(Keys(*folder, "BETRIEBSART").value("Automatik_StartWert")));
         QVERIFY(file.contains("\r\nAutomatik_IncWert=33,00\r\n"));
+    }
+
+    // A right click anywhere on the chart off its axes opens the window's
+    // popup menu at the mouse, on the plot as on its margins; a right drag
+    // opens nothing and a right click on an axis opens the axis dialog only.
+    // "Legende ein/aus" from that menu shows and hides the legend.
+    void chartRightClickShowsPopup_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("plot") << "plot";
+        QTest::newRow("top margin") << "top";
+        QTest::newRow("right margin") << "right";
+    }
+    void chartRightClickShowsPopup()
+    {
+        QFETCH(QString, where);
+        TFoVK431 &w = ShownWithoutDevices();
+        TChart *chart = w.XYChart;
+        const QRect plot = chart->PlotRect();
+        const QPoint at = where == QLatin1String("plot") ? plot.center()
+                          : where == QLatin1String("top") ? QPoint(plot.center().x(), plot.top() / 2)
+                                                          : QPoint((plot.right() + chart->width()) / 2, plot.center().y());
+        QVERIFY(!chart->childAt(at));
+
+        QTest::mousePress(chart, Qt::RightButton, {}, at);
+        QTest::mouseMove(chart, at + QPoint(40, 30));
+        QTest::mouseRelease(chart, Qt::RightButton, {}, at + QPoint(40, 30));
+        QVERIFY(!w.Chartpopup->isVisible());
+        QVERIFY(!chart->IsZoomed());
+
+        const QImage before = chart->grab().toImage();
+        QTest::mouseClick(chart, Qt::RightButton, {}, at);
+        QTRY_VERIFY_WITH_TIMEOUT(w.Chartpopup->isVisible(), SafetyNetMs);
+        const QPoint mouse = chart->mapToGlobal(at);
+        const QRect menu = w.Chartpopup->geometry();
+        QVERIFY2(qMin(qAbs(menu.left() - mouse.x()), qAbs(menu.right() - mouse.x())) <= 1
+                     && qMin(qAbs(menu.top() - mouse.y()), qAbs(menu.bottom() - mouse.y())) <= 1,
+                 qPrintable(QStringLiteral("menu at %1,%2, mouse at %3,%4")
+                                .arg(menu.left()).arg(menu.top()).arg(mouse.x()).arg(mouse.y())));
+        QTest::mouseClick(w.Chartpopup, Qt::LeftButton, {}, w.Chartpopup->actionGeometry(w.Legende1).center());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.Chartpopup->isVisible(), SafetyNetMs);
+        QVERIFY(chart->LegendVisible());
+        chart->replot(QCustomPlot::rpImmediateRefresh);
+        const QImage withLegend = chart->grab().toImage();
+        // The legend's entries stand in the plot's upper right corner.
+        const QRect corner(plot.center().x(), plot.top(), plot.width() / 2, plot.height() / 4);
+        QVERIFY(withLegend.copy(corner) != before.copy(corner));
+
+        QTest::mouseClick(chart, Qt::RightButton, {}, at);
+        QTRY_VERIFY_WITH_TIMEOUT(w.Chartpopup->isVisible(), SafetyNetMs);
+        QTest::mouseClick(w.Chartpopup, Qt::LeftButton, {}, w.Chartpopup->actionGeometry(w.Legende1).center());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.Chartpopup->isVisible(), SafetyNetMs);
+        QVERIFY(!chart->LegendVisible());
+        chart->replot(QCustomPlot::rpImmediateRefresh);
+        QCOMPARE(chart->grab().toImage(), before);
+
+        // On the current axis' labels the click belongs to the axis.
+        FoAxisSetup = new TFoAxisSetup;
+        bool dialog = false;
+        WhenModal<TFoAxisSetup>([](TFoAxisSetup *) { return true; },
+                                [&](TFoAxisSetup *d) {
+                                    dialog = true;
+                                    d->BitBtn2->click();
+                                });
+        QTest::mouseClick(chart, Qt::RightButton, {}, QPoint(plot.left() - 15, chart->LeftAxis()->CalcPosValue(250)));
+        delete FoAxisSetup.data();
+        QVERIFY(dialog);
+        QVERIFY(!w.Chartpopup->isVisible());
+    }
+
+    // The chart's zoom and its undoing are drawn in five steps from the range
+    // shown to the new one; the range in force changes at once.
+    void chartZoomAnimated()
+    {
+        TFoVK431 &w = ShownWithoutDevices();
+        TChart *chart = w.XYChart;
+        TChartAxis *bottom = chart->BottomAxis();
+        TChartAxis *left = chart->LeftAxis();
+        const QCPRange wholeV = bottom->Axis()->range();
+        const QCPRange wholeA = left->Axis()->range();
+        QSignalSpy stepsV(bottom->Axis(), qOverload<const QCPRange &>(&QCPAxis::rangeChanged));
+        QSignalSpy stepsA(left->Axis(), qOverload<const QCPRange &>(&QCPAxis::rangeChanged));
+        const QRect plot = chart->PlotRect();
+        const QPoint from = plot.topLeft() + QPoint(plot.width() / 4, plot.height() / 4);
+        const QPoint to = plot.center();
+        const QCPRange zoomV(bottom->CalcPosPoint(from.x()), bottom->CalcPosPoint(to.x()));
+        const QCPRange zoomA(left->CalcPosPoint(to.y()), left->CalcPosPoint(from.y()));
+
+        // Each step lies between the range before it and the target, nearer
+        // to the target than the one before; the last is the target.
+        auto verifySteps = [](const QSignalSpy &spy, const QCPRange &start, const QCPRange &target) {
+            QCOMPARE(spy.size(), 5);
+            QCPRange previous = start;
+            for (int i = 0; i < spy.size(); ++i) {
+                const QCPRange step = spy.at(i).at(0).value<QCPRange>();
+                QVERIFY2(qAbs(step.lower - target.lower) < qAbs(previous.lower - target.lower)
+                             && qAbs(step.upper - target.upper) < qAbs(previous.upper - target.upper),
+                         qPrintable(QStringLiteral("step %1").arg(i + 1)));
+                previous = step;
+            }
+            QVERIFY(qFuzzyCompare(previous.lower, target.lower) && qFuzzyCompare(previous.upper, target.upper));
+        };
+
+        QTest::mousePress(chart, Qt::LeftButton, {}, from);
+        QTest::mouseMove(chart, to);
+        QTest::mouseRelease(chart, Qt::LeftButton, {}, to);
+        QVERIFY(chart->IsZoomed());
+        QVERIFY(qFuzzyCompare(bottom->Minimum(), zoomV.lower) && qFuzzyCompare(bottom->Maximum(), zoomV.upper));
+        QVERIFY(stepsV.size() < 5); // the drawn range is on its way
+        QTRY_COMPARE_WITH_TIMEOUT(stepsV.size() + stepsA.size(), 10, SafetyNetMs);
+        verifySteps(stepsV, wholeV, zoomV);
+        verifySteps(stepsA, wholeA, zoomA);
+
+        stepsV.clear();
+        stepsA.clear();
+        QTest::mousePress(chart, Qt::LeftButton, {}, to);
+        QTest::mouseMove(chart, from);
+        QTest::mouseRelease(chart, Qt::LeftButton, {}, from);
+        QVERIFY(!chart->IsZoomed());
+        QTRY_COMPARE_WITH_TIMEOUT(stepsV.size() + stepsA.size(), 10, SafetyNetMs);
+        verifySteps(stepsV, zoomV, wholeV);
+        verifySteps(stepsA, zoomA, wholeA);
     }
 
     // The box writes its state to the settings at once.
