@@ -2,13 +2,14 @@
 // Value-format pictures of the chart's axes, marks and read-outs, the kind
 // written "#0.0", "#,##0.000" or "0.00 V;-0.00 V".
 
+#include "znlib_str.h"
+
 #include <QChar>
 #include <QString>
 
-// Decimal character and thousands separator of the chart texts: the program
-// forces German formats at start-up, a decimal comma and no thousands
-// separator.
-inline constexpr QChar ChartDecimalChar = u',';
+// The chart texts take the program's decimal character as it stands at each
+// call (the comma unless the settings chose another) and no thousands
+// separator, as the start-up forces.
 inline constexpr QChar ChartThousandChar = QChar();
 
 // Formats a value by a picture. Up to three sections separated by ";" serve
@@ -19,5 +20,5 @@ inline constexpr QChar ChartThousandChar = QChar();
 // character stand as they are. An empty picture gives the general form with
 // up to 15 significant digits. A value that rounds to zero shows no sign.
 QString FormatFloatPicture(const QString &picture, double value,
-                           QChar decimalChar = ChartDecimalChar,
+                           QChar decimalChar = DecimalChar,
                            QChar thousandChar = ChartThousandChar);

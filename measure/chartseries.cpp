@@ -288,6 +288,7 @@ TPixelMap TChartSeries::PixelMap(const TDeviceMap &device) const
 void TChartSeries::draw(QCPPainter *painter)
 {
     m_lastDrawnPoints = 0;
+    m_lastDrawnMarks.clear();
     if (!keyAxis() || !valueAxis())
         return;
     const qsizetype last = LastValueIndex();
@@ -406,8 +407,10 @@ void TChartSeries::DrawPointsAndMarks(QCPPainter *painter, const TPixelMap &map,
     if (!m_marks.clip)
         painter->setClipping(false);
     painter->setFont(mParentPlot->font());
-    for (const auto &mark : marks)
-        DrawMark(painter, mark.first, FormatFloatPicture(m_valueFormat, mark.second), m_marks.arrowLength);
+    for (const auto &mark : marks) {
+        m_lastDrawnMarks.append(FormatFloatPicture(m_valueFormat, mark.second));
+        DrawMark(painter, mark.first, m_lastDrawnMarks.constLast(), m_marks.arrowLength);
+    }
     painter->restore();
 }
 

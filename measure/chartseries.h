@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <qcustomplot.h>
 
 class TChart;
@@ -98,6 +99,8 @@ public:
     void SetThinning(bool on);
     // Points of the thinned curve in the last drawing (all colour runs).
     qsizetype LastDrawnPointCount() const { return m_lastDrawnPoints; }
+    // The texts of the marks in the last drawing, in the order drawn.
+    const QStringList &LastDrawnMarks() const { return m_lastDrawnMarks; }
 
     // QCPAbstractPlottable
     double selectTest(const QPointF &pos, bool onlySelectable, QVariant *details = nullptr) const override;
@@ -143,6 +146,7 @@ private:
     TChartMarks m_marks;
     bool m_thinning = true;
     qsizetype m_lastDrawnPoints = 0;
+    QStringList m_lastDrawnMarks;
 
     // The thinned curves of the last drawing, kept while nothing they depend on changes.
     struct TCache {

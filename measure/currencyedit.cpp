@@ -36,6 +36,6 @@ void TCurrencyEdit::ShowValue()
         return;
     }
     QString text = QString::number(m_value, 'f', qMax(0, m_decimals));
-    text.replace(u'.', ChartDecimalChar);
+    text.replace(u'.', DecimalChar);
     setText(text);
 }

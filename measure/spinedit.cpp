@@ -2,6 +2,8 @@
 
 #include "vk431state.h"
 
+#include "znlib_str.h"
+
 #include <QSignalBlocker>
 #include <algorithm>
 
@@ -34,6 +36,10 @@ void TSpinEdit::SyncLimits()
 
 void TSpinEdit::ShowValue()
 {
+    // The echo of the user's own typing: the edit holds the value already,
+    // and setting it would rewrite the text under the cursor ("7" to "7,00").
+    if (value() == m_value.Value())
+        return;
     const QSignalBlocker block(this);
     setValue(m_value.Value());
 }
@@ -46,20 +52,39 @@ void TSpinEdit::Edited(double value)
         ShowValue();
 }
 
+QString TSpinEdit::LocaleText(QString text) const
+{
+    return text.replace(DecimalChar, locale().decimalPoint());
+}
+
+QString TSpinEdit::textFromValue(double value) const
+{
+    return QDoubleSpinBox::textFromValue(value).replace(locale().decimalPoint(), QString(DecimalChar));
+}
+
+double TSpinEdit::valueFromText(const QString &text) const
+{
+    return QDoubleSpinBox::valueFromText(LocaleText(text));
+}
+
 QValidator::State TSpinEdit::validate(QString &text, int &pos) const
 {
-    const QValidator::State state = QDoubleSpinBox::validate(text, pos);
-    if (state != QValidator::Invalid)
+    QString typed = LocaleText(text);
+    const QValidator::State state = QDoubleSpinBox::validate(typed, pos);
+    if (state != QValidator::Invalid) {
+        // The check may tidy the text (a second decimal character typed over the first).
+        text = typed.replace(locale().decimalPoint(), QString(DecimalChar));
         return state;
+    }
     bool ok = false;
-    locale().toDouble(text.trimmed(), &ok);
+    locale().toDouble(typed.trimmed(), &ok);
     return ok ? QValidator::Intermediate : QValidator::Invalid;
 }
 
 void TSpinEdit::fixup(QString &input) const
 {
     bool ok = false;
-    const double typed = locale().toDouble(input.trimmed(), &ok);
+    const double typed = locale().toDouble(LocaleText(input).trimmed(), &ok);
     if (!ok) {
         QDoubleSpinBox::fixup(input);
         return;

@@ -55,6 +55,16 @@ TFoTrace::TFoTrace(QWidget *parent)
     qvPolyglotTranslator->Loaded();
 }
 
+void TFoTrace::showEvent(QShowEvent *event)
+{
+    // Every opening starts on the number with its text selected, so that a
+    // number typed at once replaces the proposal; the dialog lives for the
+    // whole run and would otherwise return to the field used last.
+    edittracenr->setFocus(Qt::OtherFocusReason);
+    edittracenr->selectAll();
+    QDialog::showEvent(event);
+}
+
 void TFoTrace::edittracenrChange()
 {
     const bool hasData = TracesWithData && TracesWithData->contains(edittracenr->value());

@@ -31,6 +31,9 @@ public:
     QPushButton *BitBtn1 = nullptr;      // OK
     QPushButton *BitBtn2 = nullptr;      // Cancel
     TqvPolyglotTranslator *qvPolyglotTranslator = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };
 
 extern QPointer<TFoTrace> FoTrace;

@@ -521,6 +521,39 @@ private slots:
         QCOMPARE(right->ValueFormat(), QStringLiteral("#0.0"));
     }
 
+    // The value marks, the axis labels and the read-outs write numbers with
+    // the decimal character chosen in the settings.
+    void decimalCharOnTheChart_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("marks");
+        QTest::newRow("point") << 46 << QStringList{"12.5", "37.25"};
+        QTest::newRow("comma") << 44 << QStringList{"12,5", "37,25"};
+    }
+    void decimalCharOnTheChart()
+    {
+        QFETCH(int, code);
+        QFETCH(QStringList, marks);
+        IniWriteInteger(QStringLiteral("PROGRAMM"), QStringLiteral("CSV_Kommazeichen_Wert"), code);
+        LoadProgramSettings();
+        const QChar chosen(code);
+        const QChar other(code == 46 ? u',' : u'.');
+        w->State.VRow = 3;
+        w->State.ARow = 6;
+        w->ApplyScales();
+        w->SerieKennwerte->AddXY(2, 12.5);
+        w->SerieKennwerte->AddXY(4, 37.25);
+        w->XYChart->replot(QCustomPlot::rpImmediateRefresh);
+        QCOMPARE(w->SerieKennwerte->LastDrawnMarks(), marks);
+
+        const QVector<QString> labels = w->XYChart->BottomAxis()->Axis()->tickVectorLabels();
+        QVERIFY(!labels.isEmpty());
+        for (const QString &label : labels)
+            QVERIFY2(label.contains(chosen) && !label.contains(other), qPrintable(label));
+        w->Stromcursor->SetValue(12.5);
+        QCOMPARE(w->Stromcursor->text(), QStringLiteral("12") + chosen + QStringLiteral("5 A"));
+    }
+
     // The memo keeps the newest 1000 lines, and takes none without
     // DebugModus or once the program is ending.
     void debugMemoBound()
