@@ -18,7 +18,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     StartLibrary(QCoreApplication::arguments());
-    QApplication::setApplicationDisplayName(QStringLiteral("VK 431"));
+    // The application title "VK 431" is not Qt's display name: on X11 Qt adds
+    // that to every window's caption, and the captions are the windows' own.
     // The run ends when the main window has closed through its way out, not
     // when some window happens to be the last one shown.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -2,6 +2,7 @@
 
 #include "klocales.h"
 #include "qvpolyglotun.h"
+#include "windowplacement.h"
 #include "znlib_settings.h"
 #include "znlib_str.h"
 #include "znlib_vars.h"
@@ -95,8 +96,7 @@ TZnTranslator::TZnTranslator(QWidget *parent)
     layout->addLayout(buttons);
 
     // The designed position, kept on the screen so that the chooser can be reached.
-    move(1400, 770);
-    KeepOnScreen();
+    KeepOnScreen(QPoint(1400, 770));
 
     // What the form description sets: the manager's stored properties, then
     // the translator joins it and translates the chooser.
@@ -114,17 +114,15 @@ TZnTranslator::TZnTranslator(QWidget *parent)
     FormCreate();
 }
 
-void TZnTranslator::KeepOnScreen()
+void TZnTranslator::KeepOnScreen(const QPoint &place)
 {
-    QRect place(pos(), size());
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        place.moveRight(qMin(place.right(), area.right()));
-        place.moveBottom(qMin(place.bottom(), area.bottom()));
-        place.moveLeft(qMax(place.left(), area.left()));
-        place.moveTop(qMax(place.top(), area.top()));
-    }
-    move(place.topLeft());
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The whole frame, title bar and border included, stays on the screen.
+    PlaceFrame(this, [area = screen->availableGeometry(), place, client = size()](const QMargins &frame) {
+        return FrameOnScreen(QRect(place, client.grownBy(frame)), area);
+    });
 }
 
 void TZnTranslator::FitColumns()
@@ -148,8 +146,9 @@ void TZnTranslator::FitColumns()
     const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
     const int needed = total + margins.left() + margins.right();
     if (needed > width()) {
+        const QPoint place = FrameRect(this).topLeft();
         resize(needed, height());
-        KeepOnScreen();
+        KeepOnScreen(place);
     }
 }
 

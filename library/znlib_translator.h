@@ -41,7 +41,8 @@ private:
     void LocalesviewDblClick();
     // Widens each column to its header and texts, and the window to the columns.
     void FitColumns();
-    void KeepOnScreen();
+    // Places the frame at place, moved onto the screen where it would leave it.
+    void KeepOnScreen(const QPoint &place);
     bool IsListed(int lcid) const;
 
     QList<int> m_locales;

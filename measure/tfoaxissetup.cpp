@@ -2,6 +2,7 @@
 
 #include "okcancelbuttons.h"
 #include "qvpolyglotmanager.h"
+#include "windowplacement.h"
 #include "znlib_translator.h"
 
 #include <QDoubleSpinBox>
@@ -97,14 +98,33 @@ TFoAxisSetup::TFoAxisSetup(QWidget *parent)
     setTabOrder(EditUmin, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
     setFixedSize(480, 86);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QPoint centre = screen->availableGeometry().center();
+        PlaceFrame(this, [centre, client = size()](const QMargins &frame) {
+            QRect outer(QPoint(), client.grownBy(frame));
+            outer.moveCenter(centre);
+            return outer;
+        });
+    }
 
     qvPolyglotTranslator = new TqvPolyglotTranslator(this);
     qvPolyglotTranslator->setObjectName(QStringLiteral("qvPolyglotTranslator"));
     if (ZnTranslator)
         qvPolyglotTranslator->SetManager(ZnTranslator->LangManager);
     qvPolyglotTranslator->Loaded();
+}
+
+void TFoAxisSetup::PlaceAt(QChar axis, const QPoint &mouse)
+{
+    const QScreen *screen = QGuiApplication::screenAt(mouse);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1 << 16, 1 << 16);
+    // The frame's height counts for the bottom edge and the clamps.
+    PlaceFrame(this, [axis, mouse, screenRect, client = size()](const QMargins &frame) {
+        const QSize outer = client.grownBy(frame);
+        return QRect(AxisDialogPosition(axis, mouse, outer, screenRect), outer);
+    });
 }
 
 QPoint AxisDialogPosition(QChar axis, const QPoint &mouse, const QSize &dialog, const QRect &screen)

@@ -17,6 +17,9 @@ class TFoAxisSetup : public QDialog {
     Q_OBJECT
 public:
     explicit TFoAxisSetup(QWidget *parent = nullptr);
+    // Places the dialog's frame for a click on the axis at mouse (screen
+    // coordinates), as AxisDialogPosition says, on the screen under the mouse.
+    void PlaceAt(QChar axis, const QPoint &mouse);
 
     // Each row: maximum, ticks, minimum from left to right.
     QDoubleSpinBox *editimax = nullptr;   // User_Imax, 1 decimal, "0,0 A"

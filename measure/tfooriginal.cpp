@@ -6,13 +6,16 @@
 #include "chartseries.h"
 
 #include "qvpolyglotmanager.h"
+#include "windowplacement.h"
 #include "znlib_settings.h"
 #include "znlib_translator.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScreen>
 #include <cmath>
 
 QPointer<TFoOriginal> FoOriginal;
@@ -107,6 +110,21 @@ void TFoOriginal::FormCreate()
 bool TFoOriginal::StaysOnTop() const
 {
     return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void TFoOriginal::PlaceClearOf(const QRect &keepFree)
+{
+    const QScreen *screen = keepFree.isEmpty() ? nullptr : QGuiApplication::screenAt(keepFree.center());
+    if (!screen)
+        screen = this->screen();
+    if (!screen)
+        return;
+    // Smaller than this the three curves cannot be told apart any more.
+    const QSize minimum = minimumSizeHint().expandedTo(QSize(320, 240));
+    PlaceFrame(this, [area = screen->availableGeometry(), keepFree, minimum, place = FrameRect(this).topLeft(),
+                      client = size()](const QMargins &frame) {
+        return FrameClearOf(QRect(place, client.grownBy(frame)), area, keepFree, minimum.grownBy(frame));
+    });
 }
 
 void TFoOriginal::SetStayOnTop(bool on)

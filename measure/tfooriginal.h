@@ -68,6 +68,9 @@ public:
     // Every key pressed in the window is swallowed.
     void FormKeyDown(QKeyEvent *event);
     bool StaysOnTop() const;
+    // Keeps the window's frame on the screen, and clear of keepFree (screen
+    // coordinates) where the screen leaves room beside it.
+    void PlaceClearOf(const QRect &keepFree);
 
     // Handlers. The check boxes' state decides (they call these after each
     // change); Qt turns a menu item's check mark over before its handler runs.

@@ -20,6 +20,7 @@
 #include "znlib_settings.h"
 #include "znlib_startup.h"
 #include "znlib_translator.h"
+#include "windowplacement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -125,12 +126,11 @@ void TFoVK431::FormCreate()
     s.ReceiveBuffer.clear();
     s.DeviceAnswered = false;
 
-    // 640 by 480, centred on the desktop as the window is first shown.
-    resize(640, 480);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect desk = screen->availableGeometry();
-        move(desk.left() + (desk.width() - 640) / 2, desk.top() + (desk.height() - 480) / 2);
-    }
+    // A window of 640 by 480, its frame included, centred on the desktop.
+    QRect bounds(0, 0, 640, 480);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        bounds.moveCenter(screen->availableGeometry().center());
+    ApplyBounds(bounds);
 
     s.CurrentRange = 2;
     s.VoltageRange = 3;
@@ -342,15 +342,14 @@ void TFoVK431::StatusLedChanged()
     StatusLed->SetLook(look.Caption, ToQColor(look.High), ToQColor(look.Low), look.Checked);
 }
 
-// Bounds as the settings keep them: the frame's top left corner and the
-// window's size.
+// Bounds as the settings keep them: the rectangle of the window's frame,
+// border and title bar included.
 QRect TFoVK431::CurrentBounds() const
 {
-    return QRect(pos(), size());
+    return FrameRect(this);
 }
 
 void TFoVK431::ApplyBounds(const QRect &bounds)
 {
-    move(bounds.topLeft());
-    resize(bounds.size());
+    PlaceFrame(this, [bounds](const QMargins &) { return bounds; });
 }

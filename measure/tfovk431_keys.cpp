@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <functional>
 
 namespace {
@@ -247,13 +246,7 @@ void TFoVK431::AxisSetupDialog(QChar Axis, const QPoint &MouseScreenPos)
     dialog->EditUTicks->setValue(User_UTicks);
     dialog->EditUmin->setValue(User_Umin);
 
-    const QScreen *screen = QGuiApplication::screenAt(MouseScreenPos);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1 << 16, 1 << 16);
-    // The frame counts: its size is known once the dialog has a window.
-    dialog->winId();
-    dialog->move(AxisDialogPosition(Axis, MouseScreenPos, dialog->frameGeometry().size(), screenRect));
+    dialog->PlaceAt(Axis, MouseScreenPos);
     QDoubleSpinBox *first = Axis == u'U' ? dialog->EditUMax : dialog->editimax;
     first->setFocus();
     first->selectAll();

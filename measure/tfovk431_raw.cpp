@@ -17,6 +17,11 @@ void TFoVK431::OriginalBtnClick()
         if (FoOriginal->isVisible()) {
             FoOriginal->hide();
         } else {
+            // On top, it leaves the main window's buttons free where the screen has room.
+            QRect buttons;
+            for (const QWidget *button : {OriginalBtn, SaveallBtn, printallBtn, SetupBtn, ExitBtn})
+                buttons |= QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+            FoOriginal->PlaceClearOf(isVisible() ? buttons : QRect());
             FoOriginal->show();
             FoOriginal->UpdateFromShot(State.CurrentShot);
         }
