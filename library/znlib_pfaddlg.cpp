@@ -4,6 +4,7 @@
 #include "znlib_textfile.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFrame>
@@ -12,7 +13,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -71,6 +74,19 @@ TPathdialog::TPathdialog(QWidget *parent)
     // merely gets a current item, as it does when it takes the focus.
     connect(FolderTreeView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { TreeSelectionChanged(); });
+    // The model reads folders in the background, and every folder read above
+    // the start folder pushes it down: the tree scrolls to it again each time,
+    // until the user scrolls, clicks or picks another folder.
+    scrollTimer = new QTimer(this);
+    scrollTimer->setSingleShot(true);
+    scrollTimer->setInterval(0);
+    connect(scrollTimer, &QTimer::timeout, this, [this] { ScrollToStartFolder(); });
+    connect(folderModel, &QFileSystemModel::directoryLoaded, this, [this] { KeepStartFolderInView(); });
+    connect(folderModel, &QAbstractItemModel::rowsInserted, this, [this] { KeepStartFolderInView(); });
+    connect(folderModel, &QAbstractItemModel::layoutChanged, this, [this] { KeepStartFolderInView(); });
+    connect(FolderTreeView->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this] { startInPath.clear(); });
+    FolderTreeView->viewport()->installEventFilter(this);
 
     // A report view: one row per entry with name, size, type and date.
     FileListView = new QTreeView(Splitter1);
@@ -127,9 +143,34 @@ bool TPathdialog::SetStartInFolder(const QString &folder)
     const QModelIndex index = folderModel->index(info.absoluteFilePath());
     if (!index.isValid())
         return false;
+    startInPath = info.absoluteFilePath();
     FolderTreeView->setCurrentIndex(index);
     FolderTreeView->scrollTo(index);
+    KeepStartFolderInView();
     return true;
+}
+
+void TPathdialog::KeepStartFolderInView()
+{
+    if (!startInPath.isEmpty())
+        scrollTimer->start();
+}
+
+void TPathdialog::ScrollToStartFolder()
+{
+    if (startInPath.isEmpty())
+        return;
+    const QModelIndex index = folderModel->index(startInPath);
+    if (index.isValid())
+        FolderTreeView->scrollTo(index);
+}
+
+bool TPathdialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FolderTreeView->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel))
+        startInPath.clear();
+    return QDialog::eventFilter(watched, event);
 }
 
 QString TPathdialog::SelectedFolder() const
@@ -160,6 +201,8 @@ void TPathdialog::FormShow()
         listLinked = true;
     }
     ShowInList(SelectedFolder());
+    // The tree has its size only now.
+    KeepStartFolderInView();
 }
 
 void TPathdialog::TreeSelectionChanged()
@@ -169,6 +212,8 @@ void TPathdialog::TreeSelectionChanged()
     const QString path = SelectedFolder();
     if (path.isEmpty() || path == selectedPath)
         return;
+    if (path != startInPath)
+        startInPath.clear();
     selectedPath = path;
     FolderTreeViewFolderSelected(path);
 }

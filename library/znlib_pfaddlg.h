@@ -11,6 +11,7 @@ class QFrame;
 class QLineEdit;
 class QPushButton;
 class QSplitter;
+class QTimer;
 class QTreeView;
 
 class TPathdialog : public QDialog {
@@ -37,9 +38,12 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormShow();
+    void KeepStartFolderInView();
+    void ScrollToStartFolder();
     void FolderTreeViewFolderSelected(const QString &path);
     void TreeSelectionChanged();
     void ShowInList(const QString &path);
@@ -48,6 +52,10 @@ private:
     QFileSystemModel *fileModel;
     bool listLinked = false;
     QString selectedPath;
+    // The folder the tree opened on, kept in view while the model reads the
+    // folders above it, until the user moves in the tree.
+    QString startInPath;
+    QTimer *scrollTimer;
 };
 
 // The dialog while SelectFolder runs; empty before and after.

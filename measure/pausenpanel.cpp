@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TPausenpanel::TPausenpanel(QWidget *parent)
     : QFrame(parent)
@@ -9,7 +10,6 @@ TPausenpanel::TPausenpanel(QWidget *parent)
     setObjectName(QStringLiteral("Pausenpanel"));
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
-    setMinimumSize(420, 150);
 
     CaptionLabel = new QLabel(this);
     CaptionLabel->setObjectName(QStringLiteral("PausenpanelCaption"));
@@ -25,9 +25,10 @@ TPausenpanel::TPausenpanel(QWidget *parent)
     TextLabel->setWordWrap(true);
     TextLabel->setMargin(8);
     // The HTML asks for size 18; the label's own font keeps the text large
-    // whatever the rich-text engine makes of the size attribute.
+    // whatever the rich-text engine makes of the size attribute. Place()
+    // makes it smaller where the parent leaves too little room.
     QFont large = TextLabel->font();
-    large.setPointSize(18);
+    large.setPointSize(LargePoints);
     TextLabel->setFont(large);
 
     auto *layout = new QVBoxLayout(this);
@@ -50,6 +51,7 @@ QString TPausenpanel::Caption() const
 void TPausenpanel::SetCaption(const QString &caption)
 {
     CaptionLabel->setText(caption);
+    Place();
 }
 
 QString TPausenpanel::Text() const
@@ -60,4 +62,29 @@ QString TPausenpanel::Text() const
 void TPausenpanel::SetText(const QString &text)
 {
     TextLabel->setText(text);
+    Place();
+}
+
+bool TPausenpanel::FitsInto(const QSize &room) const
+{
+    return minimumSizeHint().width() <= room.width() && heightForWidth(room.width()) <= room.height();
+}
+
+void TPausenpanel::Place()
+{
+    const QWidget *parent = parentWidget();
+    if (!parent)
+        return;
+    const QSize room = parent->size();
+    const int width = std::min(room.width(), PreferredWidth);
+    QFont font = TextLabel->font();
+    for (int points = LargePoints; points >= SmallestPoints; --points) {
+        font.setPointSize(points);
+        TextLabel->setFont(font);
+        if (FitsInto(QSize(width, room.height())))
+            break;
+    }
+    const QSize size(width, std::min(heightForWidth(width), room.height()));
+    setGeometry(QRect(QPoint((room.width() - size.width()) / 2, (room.height() - size.height()) / 2), size));
+    raise();
 }

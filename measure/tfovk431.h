@@ -9,6 +9,7 @@
 // Widgets are bound to the values in State; the measurement units work on
 // State only.
 
+#include "pausenpanel.h"
 #include "resultfiles.h"
 #include "sequencer.h"
 #include "vk431state.h"
@@ -113,7 +114,7 @@ public:
     // middle of the window; BuildChartArea puts the chart panel into it.
     QWidget *ChartArea = nullptr;
     // Pause notice, a child of ChartArea kept centred over it, hidden at start.
-    QFrame *Pausenpanel = nullptr;
+    TPausenpanel *Pausenpanel = nullptr;
 
     // Popup menu of the window and the chart.
     QMenu *Chartpopup = nullptr;

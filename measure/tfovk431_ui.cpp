@@ -355,12 +355,8 @@ void TFoVK431::ShowStateInControls()
 
 void TFoVK431::PlacePausenpanel()
 {
-    if (!Pausenpanel)
-        return;
-    const QSize size = Pausenpanel->sizeHint().expandedTo(Pausenpanel->minimumSize()).boundedTo(ChartArea->size());
-    Pausenpanel->resize(size);
-    Pausenpanel->move((ChartArea->width() - size.width()) / 2, (ChartArea->height() - size.height()) / 2);
-    Pausenpanel->raise();
+    if (Pausenpanel)
+        Pausenpanel->Place();
 }
 
 bool TFoVK431::eventFilter(QObject *watched, QEvent *event)

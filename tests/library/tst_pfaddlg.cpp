@@ -183,6 +183,54 @@ private slots:
         QVERIFY2(afterKey.startsWith(Sub(QStringLiteral("alpha"))), qPrintable(afterKey));
         QCOMPARE(listedAfterKey, afterKey);
     }
+
+    // A folder deep in a big tree opens selected and in view, also once the
+    // tree has read all the folders above it, which push it far down.
+    void deepFolderInView()
+    {
+        const int siblings = 150, inner = 60;
+        for (int i = 0; i < siblings; ++i)
+            QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("big/f%1").arg(i, 3, 10, QLatin1Char('0'))));
+        for (int i = 0; i < inner; ++i)
+            QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("big/f120/level/d%1").arg(i, 2, 10, QLatin1Char('0'))));
+        const QString data = Sub(QStringLiteral("big/f120/level/Data"));
+        QVERIFY(QDir().mkpath(data));
+
+        bool settled = false;
+        QString selected;
+        QRect shown, viewport;
+        WhenOpen([&](TPathdialog *dialog) {
+            QTreeView *tree = dialog->FolderTreeView;
+            auto *model = qobject_cast<QFileSystemModel *>(tree->model());
+            const auto inView = [&] {
+                const QModelIndex target = model->index(data);
+                shown = tree->visualRect(target);
+                viewport = tree->viewport()->rect();
+                return tree->currentIndex() == target && shown.isValid() && viewport.contains(shown.topLeft()) &&
+                       shown.bottom() <= viewport.bottom();
+            };
+            // Both levels read in full, and the folder in view after that.
+            settled = QTest::qWaitFor(
+                [&] {
+                    return model->rowCount(model->index(Sub(QStringLiteral("big")))) == siblings &&
+                           model->rowCount(model->index(Sub(QStringLiteral("big/f120/level")))) == inner + 1 &&
+                           inView();
+                },
+                SafetyNetMs);
+            selected = dialog->SelectedFolder();
+            QTest::keyClick(dialog->EditPath, Qt::Key_Escape);
+        });
+        SelectFolder(QString(), data, QString());
+
+        QVERIFY2(settled, qPrintable(QStringLiteral("folder at %1,%2 %3x%4 in a viewport of %5x%6")
+                                         .arg(shown.x())
+                                         .arg(shown.y())
+                                         .arg(shown.width())
+                                         .arg(shown.height())
+                                         .arg(viewport.width())
+                                         .arg(viewport.height())));
+        QCOMPARE(selected, data);
+    }
 };
 
 QTEST_MAIN(TstPfadDlg)
