@@ -35,7 +35,14 @@ class TstFamily : public QObject {
     }
 
 private slots:
-    void initTestCase() { QuietRaiseWarnings(); }
+    void initTestCase()
+    {
+        QuietRaiseWarnings();
+        // The number formats the program's start-up forces, before any window.
+        QLocale german(QLocale::German, QLocale::Germany);
+        german.setNumberOptions(QLocale::OmitGroupSeparator);
+        QLocale::setDefault(german);
+    }
     void init()
     {
         f = std::make_unique<TFamilyFixture>();
@@ -202,6 +209,91 @@ private slots:
                             });
         w->StoreCurve();
         QCOMPARE(*notices, QStringList({"zwei", "Daten sind vorhanden", ""}));
+    }
+
+    // The dialog lives for the whole run. Whichever field the last opening
+    // ended in, the next one starts on the number with the proposal selected:
+    // a number typed at once picks the curve and leaves the name as proposed.
+    void traceDialogFocus_data()
+    {
+        QTest::addColumn<bool>("byMouse");
+        QTest::addColumn<bool>("firstOk");
+        QTest::newRow("name reached by Tab, OK") << false << true;
+        QTest::newRow("name clicked, Cancel") << true << false;
+    }
+    void traceDialogFocus()
+    {
+        QFETCH(bool, byMouse);
+        QFETCH(bool, firstOk);
+        f->Measure({{1, 10}, {2, 20}});
+        auto active = [](TFoTrace *dialog) { return dialog->isActiveWindow(); };
+        auto firstName = std::make_shared<QString>();
+        WhenModal<TFoTrace>(active, [byMouse, firstOk, firstName](TFoTrace *dialog) {
+            if (byMouse)
+                QTest::mouseClick(dialog->edittracename, Qt::LeftButton);
+            else
+                QTest::keyClick(dialog->windowHandle(), Qt::Key_Tab);
+            for (const char c : {'e', 'i', 'n', 's'})
+                QTest::keyClick(dialog->windowHandle(), c);
+            *firstName = dialog->edittracename->text();
+            (firstOk ? dialog->BitBtn1 : dialog->BitBtn2)->click();
+        });
+        w->StoreCurve();
+        QVERIFY(firstName->contains(QStringLiteral("eins")));
+        QCOMPARE(w->State.TracesWithData, firstOk ? QList<int>{1} : QList<int>{});
+
+        // Keys go where the window sends them, to its focus.
+        auto seen = std::make_shared<TTraceDialogSeen>();
+        auto focus = std::make_shared<QPointer<QWidget>>();
+        WhenModal<TFoTrace>(active, [seen, focus](TFoTrace *dialog) {
+            *focus = QApplication::focusWidget();
+            seen->name = dialog->edittracename->text();
+            QTest::keyClick(dialog->windowHandle(), '7');
+            seen->number = dialog->edittracenr->value();
+            dialog->BitBtn1->click();
+        });
+        w->StoreCurve();
+        QCOMPARE(focus->data(), static_cast<QWidget *>(FoTrace->edittracenr));
+        QCOMPARE(seen->number, 7);
+        QCOMPARE(seen->name, QStringLiteral("Ugate = ") + w->EditGateSpannung->text() + QStringLiteral(" V"));
+        QCOMPARE(w->Series[6]->Title(), seen->name);
+        QCOMPARE(w->State.TracesWithData, firstOk ? QList<int>({1, 7}) : QList<int>{7});
+        QCOMPARE(w->Series[0]->Title(), firstOk ? *firstName : QStringLiteral("trace01"));
+    }
+
+    // The proposed name shows the voltage as its field does, with the
+    // decimal character chosen in the settings.
+    void proposedNameDecimalChar_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("point, output") << 46 << 1 << "Ugate = 12.50 V";
+        QTest::newRow("point, transfer") << 46 << 2 << "Uce = 12.50 V";
+        QTest::newRow("comma, output") << 44 << 1 << "Ugate = 12,50 V";
+    }
+    void proposedNameDecimalChar()
+    {
+        QFETCH(int, code);
+        QFETCH(int, mode);
+        QFETCH(QString, name);
+        IniWriteInteger(QStringLiteral("PROGRAMM"), QStringLiteral("CSV_Kommazeichen_Wert"), code);
+        LoadProgramSettings();
+        w->EditBetriebsart->setCurrentIndex(mode);
+        w->EditGateSpannung->setValue(12.5);
+        w->EditSpannung_T->setValue(12.5);
+        TSpinEdit *voltage = mode == 2 ? w->EditSpannung_T : w->EditGateSpannung;
+        QCOMPARE(voltage->text(), name.section(u' ', 2, 2));
+        f->Measure({{1, 1}});
+        QCOMPARE(f->Store().name, name);
+        QCOMPARE(w->Series[0]->Title(), name);
+
+        // Typed key by key with that character, the number is taken: the
+        // bound value's echo of each key leaves the text being typed alone.
+        voltage->selectAll();
+        QTest::keyClicks(voltage, QStringLiteral("7") + QChar(code) + QStringLiteral("25"));
+        QCOMPARE(voltage->value(), 7.25);
+        QCOMPARE(voltage->text(), QStringLiteral("7") + QChar(code) + QStringLiteral("25"));
     }
 
     // Storing with no characteristic values gives an empty curve that still

@@ -13,6 +13,7 @@ source "$(dirname "$0")/../script_helpers.sh"
 work="$(mktemp -d "${TMPDIR:-/tmp}/vk-wm.XXXXXX")"
 xvfb_pid="" wm_pid=""
 
+# shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
   set +e
   end_processes "$wm_pid" "$xvfb_pid"
@@ -25,12 +26,14 @@ trap cleanup EXIT
 setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 wait_for 300 grep -q '[0-9]' "$work/display" || fail "no X server started"
-export DISPLAY=":$(tr -dc '0-9' < "$work/display")"
+DISPLAY=":$(tr -dc '0-9' < "$work/display")"
+export DISPLAY
 
 # Openbox keeps its files below HOME (the test's own folder); it has taken
 # the screen once it names itself on the root window.
 setpriv --pdeathsig KILL openbox --sm-disable > "$work/openbox.log" 2>&1 &
 wm_pid=$!
+# shellcheck disable=SC2317 # run by wait_for
 wm_ready() { obxprop --root 2>/dev/null | grep -q '^_NET_SUPPORTING_WM_CHECK'; }
 wait_for 300 wm_ready || { cat "$work/openbox.log" >&2; fail "the window manager did not start"; }
 
