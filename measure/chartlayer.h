@@ -141,8 +141,7 @@ private:
     QMargins m_margins = QMargins(10, 10, 10, 10);
     bool m_zoomEnabled = true;
     bool m_dragging = false;
-    bool m_pressed = false;
-    Qt::MouseButton m_pressButton = Qt::NoButton;
+    Qt::MouseButton m_pressButton = Qt::NoButton; // none while no press awaits its release
     QPoint m_pressPos;
     bool m_clickMenu = false; // the menu request of a right click's release is under way
     TZoomFrame *m_zoomFrame = nullptr;

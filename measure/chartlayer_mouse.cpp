@@ -61,7 +61,6 @@ TChartAxis *TChart::AxisAt(const QPoint &pos) const
 void TChart::mousePressEvent(QMouseEvent *event)
 {
     QCustomPlot::mousePressEvent(event);
-    m_pressed = true;
     m_pressButton = event->button();
     m_pressPos = event->pos();
     m_dragging = m_zoomEnabled && event->button() == Qt::LeftButton && PlotRect().contains(event->pos());
@@ -88,9 +87,10 @@ void TChart::mouseMoveEvent(QMouseEvent *event)
 void TChart::mouseReleaseEvent(QMouseEvent *event)
 {
     QCustomPlot::mouseReleaseEvent(event);
-    const bool wasPressed = m_pressed;
+    const Qt::MouseButton pressed = m_pressButton;
     const bool dragging = m_dragging;
-    m_pressed = m_dragging = false;
+    m_pressButton = Qt::NoButton;
+    m_dragging = false;
     if (!m_zoomFrame->frame.isNull()) {
         m_zoomFrame->frame = QRect();
         RequestOverlayRedraw();
@@ -104,11 +104,11 @@ void TChart::mouseReleaseEvent(QMouseEvent *event)
             UndoZoom();
         return;
     }
-    if (!wasPressed || moved)
+    if (pressed == Qt::NoButton || moved)
         return;
     TChartAxis *axis = AxisAt(end);
     const bool axisClickTaken = axis && isSignalConnected(QMetaMethod::fromSignal(&TChart::ClickAxis));
-    const bool menu = event->button() == Qt::RightButton && m_pressButton == Qt::RightButton && !axisClickTaken;
+    const bool menu = event->button() == Qt::RightButton && pressed == Qt::RightButton && !axisClickTaken;
     if (axis)
         emit ClickAxis(axis, event->button(), event->modifiers(), end);
     if (menu)

@@ -338,7 +338,6 @@ private:
     void BuildForm();           // tfovk431_ui.cpp
     void BindControls();        // tfovk431_ui.cpp: widgets <-> State
     void ShowStateInControls(); // tfovk431_ui.cpp: the loaded values into the controls
-    void PlacePausenpanel();    // tfovk431_ui.cpp
     void WireEvents();
     QRect CurrentBounds() const;
     void ApplyBounds(const QRect &bounds);

@@ -353,15 +353,9 @@ void TFoVK431::ShowStateInControls()
     testpfadChange();
 }
 
-void TFoVK431::PlacePausenpanel()
-{
-    if (Pausenpanel)
-        Pausenpanel->Place();
-}
-
 bool TFoVK431::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ChartArea && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-        PlacePausenpanel();
+    if (watched == ChartArea && Pausenpanel && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        Pausenpanel->Place();
     return QWidget::eventFilter(watched, event);
 }
