@@ -1,6 +1,6 @@
 #include "znlib_fil.h"
 
-#include "znlib_eingabe.h"
+#include "znlib_notify.h"
 #include "znlib_str.h"
 #include "znlib_textfile.h"
 #include "znlib_vars.h"
@@ -123,8 +123,8 @@ bool ForceDeleteFile(const QString &fileName)
         return true;
 
     const quint16 attributes = FileAttributes(path);
-    ShowNote(name + QStringLiteral("<BR>konnte nicht gelöscht werden:(V1)<BR>Attributs: ")
-             + WordToBitString(attributes));
+    Notify({TNoticeKind::Note,
+            name + QStringLiteral("<BR>konnte nicht gelöscht werden:(V1)<BR>Attributs: ") + WordToBitString(attributes)});
     // One note is enough where the further means cannot help.
     if (RefusedByTheSystem(error))
         return false;
@@ -134,11 +134,11 @@ bool ForceDeleteFile(const QString &fileName)
     if (DeleteIfWritable(path, error))
         return true;
 
-    ShowNote(name + QStringLiteral("<BR>konnte nicht gelöscht werden(V2):<BR>Attributs: ")
-             + WordToBitString(cleared));
+    Notify({TNoticeKind::Note,
+            name + QStringLiteral("<BR>konnte nicht gelöscht werden(V2):<BR>Attributs: ") + WordToBitString(cleared)});
     // A shell delete would end in the same unlink as the attempts above, so
     // there is no further means on this platform.
-    ShowNote(name + QStringLiteral("<BR>konnte nicht gelöscht werden(V3)"));
+    Notify({TNoticeKind::Note, name + QStringLiteral("<BR>konnte nicht gelöscht werden(V3)")});
     return false;
 }
 

@@ -3,7 +3,7 @@
 #include "thdtimer.h"
 #include "znlib_progsettings.h"
 #include "znlib_settings.h"
-#include "znlib_startup.h"
+#include "znlib_program.h"
 #include "znlib_str.h"
 #include "znlib_textfile.h"
 #include "znlib_vars.h"

@@ -1,8 +1,8 @@
 #include "znlib_progsettings.h"
 
-#include "znlib_msgbox.h"
+#include "znlib_notify.h"
 #include "znlib_settings.h"
-#include "znlib_startup.h"
+#include "znlib_program.h"
 #include "znlib_str.h"
 #include "znlib_textfile.h"
 #include "znlib_vars.h"
@@ -163,7 +163,7 @@ void LoadProgramSettings()
     try {
         LoadEarlySettings();
     } catch (...) {
-        ShowConfirmBox(QStringLiteral("Fehler PathInit"));
+        Notify({TNoticeKind::ConfirmBox, QStringLiteral("Fehler PathInit")});
     }
     Version = IniReadString(Programm, QStringLiteral("Version"), QString());
     KundenInfo = Underscored(IniReadString(Programm, QStringLiteral("KundenProgrammHeader"), QStringLiteral("_")));

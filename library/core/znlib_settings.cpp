@@ -1,7 +1,7 @@
 #include "znlib_settings.h"
 
 #include "znlib_fil.h"
-#include "znlib_msgbox.h"
+#include "znlib_notify.h"
 #include "znlib_str.h"
 #include "znlib_textfile.h"
 #include "znlib_vars.h"
@@ -224,7 +224,7 @@ void CloseSettingsFile()
     // Nothing to write, nothing to fail: a settings file that may only be
     // read (locked by an administrator) closes quietly until a change is lost.
     if (SettingsFile->Modified() && !SettingsFile->UpdateFile()) {
-        ShowConfirmBox(QStringLiteral("Fehler beim Schliessen von ") + SettingsFileName);
+        Notify({TNoticeKind::ConfirmBox, QStringLiteral("Fehler beim Schliessen von ") + SettingsFileName});
         return;
     }
     SettingsFile.reset();
@@ -332,7 +332,7 @@ void ApplyUpdateIni()
         if (!SettingsFile)
             SettingsFile = std::make_unique<TMemIniFile>(SettingsFileName);
     } catch (...) {
-        ShowInfoBox(QStringLiteral("Fehler beim Öffnen von ") + SettingsFileName);
+        Notify({TNoticeKind::InfoBox, QStringLiteral("Fehler beim Öffnen von ") + SettingsFileName});
     }
 }
 

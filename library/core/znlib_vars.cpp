@@ -1,8 +1,8 @@
 #include "znlib_vars.h"
 
-#include "znlib_msgbox.h"
+#include "znlib_notify.h"
 #include "znlib_settings.h"
-#include "znlib_startup.h"
+#include "znlib_program.h"
 #include "znlib_str.h"
 #include "znlib_textfile.h"
 
@@ -134,7 +134,7 @@ void InitPathSetting(QString &target, const QString &key, const QString &def)
         target = IniReadPath(QStringLiteral("PATH"), key, def, 0, false);
         CreateFolderIfLocal(target);
     } catch (...) {
-        ShowConfirmBox(QStringLiteral("Fehler Verzeichnis kann nicht erstellt werden"));
+        Notify({TNoticeKind::ConfirmBox, QStringLiteral("Fehler Verzeichnis kann nicht erstellt werden")});
         EndProgram();
     }
 }

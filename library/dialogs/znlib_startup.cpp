@@ -6,7 +6,9 @@
 #include "znlib_logging.h"
 #include "znlib_msg.h"
 #include "znlib_msgbox.h"
+#include "znlib_notices.h"
 #include "znlib_paramcatalogue.h"
+#include "znlib_program.h"
 #include "znlib_progsettings.h"
 #include "znlib_resstr.h"
 #include "znlib_settings.h"
@@ -21,12 +23,8 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <stdexcept>
-
-bool ProgramTerminating = false;
-QString AppName;
 
 namespace {
 
@@ -128,6 +126,11 @@ QString ZNSOFTPathFor(const QString &appPath)
 
 void StartLibrary(const QStringList &arguments)
 {
+    // What the lower units show goes to the dialogs, and a failed step ends
+    // the program through the shut-down of what has started.
+    InstallDialogNotices();
+    SetEndProgramRoutine(ShutdownLibrary);
+
     // Modules that start before this one.
     InitializePolyglotUnit();
     OpenInputDialog = nullptr;
@@ -182,10 +185,4 @@ void ShutdownLibrary()
     ReleaseVariables();
     CloseLogFile();
     FinalizePolyglotUnit();
-}
-
-void EndProgram()
-{
-    ShutdownLibrary();
-    std::exit(0);
 }

@@ -3,11 +3,10 @@
 // folders and German formats, the settings file, the program settings and the
 // language, before any window exists; the reverse at the end of the run.
 
+#include "znlib_program.h"
+
 #include <QString>
 #include <QStringList>
-
-extern bool ProgramTerminating;
-extern QString AppName;
 
 // Runs the library's start-up in the order of its modules. A failed step shows
 // its message box and ends the program (exit code 0). arguments is the command
@@ -16,10 +15,6 @@ extern QString AppName;
 void StartLibrary(const QStringList &arguments);
 // Shuts the library's modules down in the reverse order; safe after a partial start.
 void ShutdownLibrary();
-
-// Ends the program after a failed start-up step: the modules started so far
-// shut down and the process exits with code 0.
-[[noreturn]] void EndProgram();
 
 // The application folder for a current folder and an executable folder: the
 // current one, or the executable's when the current folder is the root "/".

@@ -1,7 +1,7 @@
 #include "qvinifile.h"
 
 #include "qvstrutils.h"
-#include "znlib_msgbox.h"
+#include "znlib_notify.h"
 #include "znlib_textfile.h"
 
 #include <QFileInfo>
@@ -52,11 +52,13 @@ void TqvINIFile::WriteBack()
         if (!m_modified)
             return;
         if (IsReadOnlyFile(m_fileName)) {
-            ShowPlainBox(QStringLiteral("File \"%1\" is read-only").arg(info.absoluteFilePath()));
+            Notify({TNoticeKind::PlainBox,
+                    QStringLiteral("File \"%1\" is read-only").arg(info.absoluteFilePath())});
             return;
         }
         if (!UpdateFile())
-            ShowPlainBox(QStringLiteral("File \"%1\" could not be written").arg(info.absoluteFilePath()));
+            Notify({TNoticeKind::PlainBox,
+                    QStringLiteral("File \"%1\" could not be written").arg(info.absoluteFilePath())});
         return;
     }
     // Removed while open: written again, whether changed or not, when there is

@@ -1,6 +1,8 @@
 #pragma once
 // Text lookup in the current language and the language chooser.
 
+#include "znlib_translate.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -51,10 +53,6 @@ private:
 extern QPointer<TZnTranslator> ZnTranslator;
 extern int CurrentLCID;
 
-// The text in the current language. A text without translation comes back
-// unchanged and, with addMissing, is recorded in the section "Global" of the
-// current language file.
-QString TranslateText(const QString &text, bool addMissing = true);
 // Lets the user pick a language and stores a changed choice as PROGRAMM/Language.
 void ChooseLanguage();
 

@@ -5,7 +5,7 @@
 #include "vkreplies.h"
 
 #include "znlib_str.h"
-#include "znlib_translator.h"
+#include "znlib_translate.h"
 
 namespace {
 

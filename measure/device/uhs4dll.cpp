@@ -4,10 +4,10 @@
 #include "vk431ranges.h"
 #include "vk431state.h"
 
-#include "znlib_msg.h"
+#include "znlib_notify.h"
 #include "znlib_progsettings.h"
 #include "znlib_settings.h"
-#include "znlib_translator.h"
+#include "znlib_translate.h"
 #include "znlib_vars.h"
 
 #include <QCoreApplication>
@@ -103,12 +103,11 @@ void *LoadDriverLibrary(const QString &name)
 void ShowScopeIdentity()
 {
     const quint32 date = ScopeCalibrationDate;
-    ShowNoticeMsg(QStringLiteral("HS4 sn: %1 Cal.date: %2.%3.%4")
-                      .arg(ScopeSerialNumber)
-                      .arg(date & 0xFF)
-                      .arg((date >> 8) & 0xFF)
-                      .arg(date >> 16),
-                  false, 0);
+    Notify({TNoticeKind::NoticeMsg, QStringLiteral("HS4 sn: %1 Cal.date: %2.%3.%4")
+                                        .arg(ScopeSerialNumber)
+                                        .arg(date & 0xFF)
+                                        .arg((date >> 8) & 0xFF)
+                                        .arg(date >> 16)});
 }
 
 } // namespace
@@ -127,7 +126,7 @@ bool InitScope()
                                            QStringLiteral("libhs4.so"));
         ScopeLibrary = LoadDriverLibrary(name);
         if (!ScopeLibrary) {
-            ShowErrorMsg(TranslateText(name + QStringLiteral(" nicht gefunden")), 0, true);
+            Notify({TNoticeKind::ErrorMsg, TranslateText(name + QStringLiteral(" nicht gefunden")), 0, true});
             return ScopeInitialised;
         }
         // A library without this function is no driver: it stays uninitialised.
@@ -144,7 +143,7 @@ bool InitScope()
                 ScopeSerialNumber = serial;
             LoadScopeFunctions();
         } else if (status == 1) {
-            ShowErrorMsg(TranslateText(QStringLiteral("HS4 nicht gefunden")), 0, true);
+            Notify({TNoticeKind::ErrorMsg, TranslateText(QStringLiteral("HS4 nicht gefunden")), 0, true});
         }
         if (ScopeInitialised) {
             Call(dSetInstrumentConfig, 0);

@@ -5,7 +5,7 @@
 #include "vk431state.h"
 
 #include "znlib_settings.h"
-#include "znlib_translator.h"
+#include "znlib_translate.h"
 
 namespace {
 

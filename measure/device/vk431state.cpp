@@ -1,7 +1,7 @@
 #include "vk431state.h"
 
 #include "znlib_progsettings.h"
-#include "znlib_startup.h"
+#include "znlib_program.h"
 
 #include <algorithm>
 

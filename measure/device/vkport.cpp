@@ -6,11 +6,11 @@
 #include "vkportsettings.h"
 #include "vkreplies.h"
 
-#include "znlib_msg.h"
+#include "znlib_notify.h"
+#include "znlib_program.h"
 #include "znlib_settings.h"
-#include "znlib_startup.h"
 #include "znlib_str.h"
-#include "znlib_translator.h"
+#include "znlib_translate.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -151,9 +151,9 @@ void TVkPort::ParseDeviceReplies()
         switch (reply.Kind) {
         case ReplyKind::Error:
             if (reply.ErrorDigit >= 0)
-                ShowErrorMsg(Fehlertexte[reply.ErrorDigit], 0, false);
+                Notify({TNoticeKind::ErrorMsg, Fehlertexte[reply.ErrorDigit]});
             else
-                ShowErrorMsg(TranslateText(QStringLiteral("Unbekannter Fehler")), 0, false);
+                Notify({TNoticeKind::ErrorMsg, TranslateText(QStringLiteral("Unbekannter Fehler"))});
             break;
         case ReplyKind::Value:
             // A reply with a field that is no number is not applied.
@@ -197,7 +197,7 @@ bool TVkPort::FireShot()
     waited.start();
     while (!s.DeviceAnswered && !ProgramTerminating) {
         if (waited.elapsed() >= ReplyTimeoutMs) {
-            ShowErrorMsg(TranslateText(QStringLiteral("keine Antwort vom Prüfgerät")), 0, false);
+            Notify({TNoticeKind::ErrorMsg, TranslateText(QStringLiteral("keine Antwort vom Prüfgerät"))});
             return false;
         }
         DelayMs(1); // the reply is handled by the receive event inside the wait

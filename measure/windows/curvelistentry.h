@@ -4,13 +4,14 @@
 // series whenever the list draws, so the list never shows a stale state. The
 // text is the entry's own; the window keeps it in step with the titles.
 
+#include "chartseries.h"
+
 #include <QListWidgetItem>
 #include <QObject>
 #include <QPointer>
 #include <functional>
 
 class QListWidget;
-class TChartSeries;
 
 class TCurveListEntry : public QListWidgetItem {
 public:
