@@ -317,10 +317,10 @@ QList<TLangEntry> CollectSourceTexts(const QString &root, QStringList *collision
         R"re(\b(?:TranslateText|ShowFileError|logWord)\s*\(\s*(?:(?:QStringLiteral|QLatin1String)\s*\(\s*)?((?:"(?:[^"\\]|\\.)*"\s*)+))re"));
     static const QRegularExpression piece(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
     QStringList texts;
-    for (const char *folder : {"measure", "library", "app"}) {
+    for (const char *folder : {"library", "chart", "measure", "app"}) {
         QStringList files;
         QDirIterator it(root + u'/' + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                        QDir::Files);
+                        QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext())
             files << it.next();
         files.sort();

@@ -2,7 +2,7 @@
 
 #include "znlib_progsettings.h"
 #include "znlib_settings.h"
-#include "znlib_startup.h"
+#include "znlib_program.h"
 #include "znlib_str.h"
 #include "znlib_vars.h"
 
@@ -220,4 +220,34 @@ QMap<QString, QString> Keys(const TestAppFolder &folder, const QString &section)
     for (const QString &line : folder.sectionLines(section))
         keys.insert(line.section(u'=', 0, 0), line.section(u'=', 1));
     return keys;
+}
+
+namespace {
+NoticeCatcher *ActiveCatcher = nullptr;
+}
+
+NoticeCatcher::NoticeCatcher()
+    : m_previous(InstallNoticeHandler([](const TNotice &notice) {
+          ActiveCatcher->notices << notice;
+          ActiveCatcher->texts << notice.Text;
+          if (ActiveCatcher->during)
+              ActiveCatcher->during();
+      }))
+    , m_outer(ActiveCatcher)
+{
+    ActiveCatcher = this;
+}
+
+NoticeCatcher::~NoticeCatcher()
+{
+    InstallNoticeHandler(m_previous);
+    ActiveCatcher = m_outer;
+}
+
+QString NoticeCatcher::lastMessage() const
+{
+    for (auto it = notices.crbegin(); it != notices.crend(); ++it)
+        if (it->Kind == TNoticeKind::ErrorMsg || it->Kind == TNoticeKind::NoticeMsg)
+            return it->Text;
+    return QString();
 }

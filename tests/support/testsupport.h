@@ -1,7 +1,11 @@
 #pragma once
 // Shared test fixtures: a temporary application folder with the globals that
-// start-up would set, and a catcher that answers modal dialogs.
+// start-up would set, a catcher that answers modal dialogs and one that takes
+// the library's notices.
 
+#include "znlib_notify.h"
+
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -55,6 +59,33 @@ private slots:
 
 private:
     QTimer m_timer;
+};
+
+// Takes the notices of the core and the instrument layer (znlib_notify.h)
+// while it lives, in place of the handler installed before, and keeps them in
+// order. during, when set, runs inside each notice, where a box or note would
+// run its modal loop.
+class NoticeCatcher {
+public:
+    NoticeCatcher();
+    ~NoticeCatcher();
+    NoticeCatcher(const NoticeCatcher &) = delete;
+    NoticeCatcher &operator=(const NoticeCatcher &) = delete;
+    QList<TNotice> notices;
+    QStringList texts;
+    std::function<void()> during;
+    // The text of the last message-window notice (error or notice), empty
+    // when none came.
+    QString lastMessage() const;
+    void clear()
+    {
+        notices.clear();
+        texts.clear();
+    }
+
+private:
+    TNoticeHandler m_previous;
+    NoticeCatcher *m_outer;
 };
 
 // Runs the action once, from inside the modal loop, on the active modal

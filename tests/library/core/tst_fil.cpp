@@ -9,30 +9,17 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-// The note as the caller wrote it, whichever line break the dialog shows.
-QString NoteText(QString shown)
-{
-    static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    shown.replace(lineBreak, QStringLiteral("<BR>"));
-    shown.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-    shown.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    shown.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-    shown.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    return shown;
-}
-
-QStringList NoteTexts(const ModalCatcher &catcher)
+// The texts of the notes, in order; a notice of another kind shows as such.
+QStringList NoteTexts(const NoticeCatcher &catcher)
 {
     QStringList notes;
-    for (const QString &t : catcher.texts)
-        notes << NoteText(t);
+    for (const TNotice &notice : catcher.notices)
+        notes << (notice.Kind == TNoticeKind::Note ? notice.Text : QStringLiteral("not a note: ") + notice.Text);
     return notes;
 }
 
@@ -154,7 +141,7 @@ void TestFil::deleteWritableFile()
     TestAppFolder app;
     const QString path = app.path() + QStringLiteral("/plain.txt");
     QVERIFY(WriteBytes(path, "data"));
-    ModalCatcher catcher;
+    NoticeCatcher catcher;
     QVERIFY(ForceDeleteFile(path));
     QVERIFY(!QFile::exists(path));
     QVERIFY(catcher.texts.isEmpty());
@@ -176,7 +163,7 @@ void TestFil::deleteAfterClearingAttributes()
     const QString path = app.path() + u'/' + name;
     QVERIFY(WriteBytes(path, "data"));
     MakeReadOnly(path);
-    ModalCatcher catcher;
+    NoticeCatcher catcher;
     QVERIFY(ForceDeleteFile(path));
     QVERIFY(!QFile::exists(path));
     QCOMPARE(NoteTexts(catcher),
@@ -204,7 +191,7 @@ void TestFil::deleteImpossible()
         QVERIFY(QDir().mkdir(path));
         MakeReadOnly(path);
     }
-    ModalCatcher catcher;
+    NoticeCatcher catcher;
     QVERIFY(!ForceDeleteFile(path));
     QCOMPARE(NoteTexts(catcher),
              (QStringList{path + QStringLiteral("<BR>konnte nicht gelöscht werden:(V1)<BR>Attributs: ") + bitsBefore,
@@ -221,7 +208,7 @@ void TestFil::deleteExpandsFolderVariable()
     const QString expanded = app.path() + QStringLiteral("/old.ini");
     QVERIFY(WriteBytes(expanded, "data"));
     MakeReadOnly(expanded);
-    ModalCatcher catcher;
+    NoticeCatcher catcher;
     QVERIFY(ForceDeleteFile(QStringLiteral("$TestDir/old.ini")));
     QVERIFY(!QFile::exists(expanded));
     QCOMPARE(NoteTexts(catcher),
@@ -235,7 +222,7 @@ void TestFil::deleteRefusedByTheFolder()
     TestAppFolder app;
     const QString path = app.path() + QStringLiteral("/UPDATE.INI");
     QVERIFY(WriteBytes(path, "data"));
-    ModalCatcher catcher;
+    NoticeCatcher catcher;
     bool deleted = true;
     {
         LockedFolder lock(app.path());

@@ -3,7 +3,7 @@
 #include "testsupport.h"
 #include "znlib_logging.h"
 #include "znlib_progsettings.h"
-#include "znlib_startup.h"
+#include "znlib_program.h"
 #include "znlib_textfile.h"
 #include "znlib_vars.h"
 

@@ -96,7 +96,7 @@ private slots:
     void init()
     {
         m_app = std::make_unique<TestAppFolder>();
-        m_catcher = std::make_unique<ModalCatcher>();
+        m_catcher = std::make_unique<NoticeCatcher>();
         // Keep the common folder inside the temporary folder.
         ZNSOFTPath = m_app->path() + QStringLiteral("/znsoft");
         SetVariable(QStringLiteral("PATH.ZNSOFTPath"), ZNSOFTPath, true, 0);
@@ -123,7 +123,7 @@ private slots:
 
 private:
     std::unique_ptr<TestAppFolder> m_app;
-    std::unique_ptr<ModalCatcher> m_catcher;
+    std::unique_ptr<NoticeCatcher> m_catcher;
 };
 
 void TstProgSettings::firstStart()

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLabel>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
@@ -61,7 +60,7 @@ private slots:
     void init()
     {
         m_app = std::make_unique<TestAppFolder>();
-        m_catcher = std::make_unique<ModalCatcher>();
+        m_catcher = std::make_unique<NoticeCatcher>();
     }
     void cleanup()
     {
@@ -92,7 +91,7 @@ private slots:
 
 private:
     std::unique_ptr<TestAppFolder> m_app;
-    std::unique_ptr<ModalCatcher> m_catcher;
+    std::unique_ptr<NoticeCatcher> m_catcher;
 };
 
 void TstSettings::readerWriteBack_data()
@@ -415,21 +414,22 @@ void TstSettings::noSecondMergeWhileTheNoteIsOpen()
     m_app->writeFile(QStringLiteral("Config/UPDATE.INI"), "[S]\r\nk=patched\r\n");
     QFile::setPermissions(patch, QFile::ReadOwner);
 
-    QStringList firstNote;
-    std::unique_ptr<ModalCatcher> later; // answers whatever the access inside the note opens
-    WhenModalWidget([](QWidget *) { return true; },
-                    [&](QWidget *note) {
-                        for (QLabel *label : note->findChildren<QLabel *>())
-                            firstNote << label->text();
-                        later = std::make_unique<ModalCatcher>();
-                        IniReadString(QStringLiteral("S"), QStringLiteral("k"), QString());
-                        IniWriteString(QStringLiteral("S"), QStringLiteral("during"), QStringLiteral("1"));
-                        note->close();
-                    });
+    NoticeCatcher notes;
+    bool accessed = false;
+    notes.during = [&] {
+        if (accessed)
+            return;
+        accessed = true;
+        NoticeCatcher inside; // takes whatever the access inside the note shows
+        IniReadString(QStringLiteral("S"), QStringLiteral("k"), QString());
+        IniWriteString(QStringLiteral("S"), QStringLiteral("during"), QStringLiteral("1"));
+        QVERIFY2(inside.texts.isEmpty(), qPrintable(inside.texts.join(u'|')));
+    };
     QCOMPARE(IniReadString(QStringLiteral("S"), QStringLiteral("k"), QString()), QStringLiteral("patched"));
-    QVERIFY(later);
-    QVERIFY2(later->texts.isEmpty(), qPrintable(later->texts.join(u'|')));
-    QVERIFY(firstNote.join(u' ').contains(QStringLiteral("(V1)")));
+    QVERIFY(accessed);
+    QCOMPARE(notes.notices.size(), 1);
+    QCOMPARE(notes.notices.first().Kind, TNoticeKind::Note);
+    QVERIFY(notes.texts.first().contains(QStringLiteral("(V1)")));
     QVERIFY(!QFileInfo::exists(patch));
     QCOMPARE(m_app->readFile(ArchiveName(1)), QByteArray("[S]\r\nk=patched\r\n"));
     QVERIFY(!QFileInfo::exists(m_app->path() + u'/' + ArchiveName(2)));

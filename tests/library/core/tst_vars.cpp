@@ -18,7 +18,7 @@ private slots:
     void init()
     {
         m_app = std::make_unique<TestAppFolder>();
-        m_catcher = std::make_unique<ModalCatcher>();
+        m_catcher = std::make_unique<NoticeCatcher>();
     }
     void cleanup()
     {
@@ -40,7 +40,7 @@ private slots:
 
 private:
     std::unique_ptr<TestAppFolder> m_app;
-    std::unique_ptr<ModalCatcher> m_catcher;
+    std::unique_ptr<NoticeCatcher> m_catcher;
 };
 
 void TstVars::expandVariables_data()

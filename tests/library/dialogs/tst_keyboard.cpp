@@ -34,7 +34,7 @@ const QString NumLayout = QStringLiteral("numeric.kbd");
 
 QString ShippedLayouts()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../../resources/keyboard"));
+    return QStringLiteral(VK_SOURCE_DIR "/resources/keyboard");
 }
 
 QSize ScreenSize()

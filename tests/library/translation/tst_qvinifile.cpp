@@ -245,7 +245,7 @@ private slots:
         write("1031.lng", original);
         if (readOnly)
             QFile::setPermissions(path("1031.lng"), QFile::ReadOwner | QFile::ReadGroup);
-        ModalCatcher catcher;
+        NoticeCatcher catcher;
         {
             std::unique_ptr<LockedFolder> lock;
             if (lockFolder) {
@@ -296,7 +296,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("[Global]\r\na=1\r\n");
         f.close();
-        ModalCatcher catcher;
+        NoticeCatcher catcher;
         {
             TqvINIFile ini(file);
             QVERIFY(gone.remove());

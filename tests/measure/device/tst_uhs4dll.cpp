@@ -7,7 +7,6 @@
 // table: it notes each call with its arguments and passes it on to the
 // stand-in, or answers in its place where a case needs another driver.
 
-#include "measuretest.h"
 #include "simprocess.h"
 #include "testsupport.h"
 #include "uhs4dll.h"
@@ -107,6 +106,7 @@ class TstUhs4Dll : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestAppFolder> folder;
+    std::unique_ptr<NoticeCatcher> notices;
     std::unique_ptr<TVK431State> state;
     QStringList debugLines;
     QString statePath;
@@ -121,7 +121,6 @@ class TstUhs4Dll : public QObject {
 private slots:
     void initTestCase()
     {
-        QuietRaiseWarnings();
         statePath = QDir::temp().filePath(QStringLiteral("vk-tst-uhs4dll-%1.pulse").arg(QCoreApplication::applicationPid()));
         qputenv("VK_SIM_STATE", statePath.toLocal8Bit());
         qputenv("VK_HS4_NOISE", "0");
@@ -129,7 +128,7 @@ private slots:
     void init()
     {
         folder = std::make_unique<TestAppFolder>();
-        InitMessageWindow();
+        notices = std::make_unique<NoticeCatcher>();
         ResetMeasurementTables();
         state = std::make_unique<TVK431State>();
         SelectActiveRows(*state);
@@ -143,19 +142,19 @@ private slots:
     void cleanup()
     {
         state.reset();
-        delete FoMsg;
+        notices.reset();
         folder.reset();
     }
 
     void missingLibrary()
     {
         QVERIFY(!Init(QStringLiteral("/nonexistent/libnohs4.so")));
-        QCOMPARE(MessageShown(), QStringLiteral("/nonexistent/libnohs4.so nicht gefunden"));
+        QCOMPARE(notices->lastMessage(), QStringLiteral("/nonexistent/libnohs4.so nicht gefunden"));
         QCOMPARE(GetScopeState(), ScopeState::Offline);
         // A library that is no driver: loaded, but nothing to initialise.
-        delete FoMsg;
+        notices->clear();
         QVERIFY(!Init(QStringLiteral("libm.so.6")));
-        QCOMPARE(MessageShown(), QString());
+        QCOMPARE(notices->lastMessage(), QString());
         SelectRangesAndArm(*state);
         QCOMPARE(debugLines, QStringList{"ADC failed"});
     }
@@ -176,7 +175,7 @@ private slots:
         QFETCH(QString, message);
         QCOMPARE(Init(QStringLiteral(VK_HS4_PATH), status), ready);
         QCOMPARE(ScopeInitialised, ready);
-        QCOMPARE(MessageShown(), message);
+        QCOMPARE(notices->lastMessage(), message);
         const ScopeState expected = ready ? ScopeState::Online : ScopeState::Offline;
         AbortScope();
         SetScopeState(*state, GetScopeState());

@@ -3,7 +3,6 @@
 // replies and their framing, the parameter debounce, firing a shot, a set
 // that does not answer, and a port that disappears.
 
-#include "measuretest.h"
 #include "simprocess.h"
 #include "testsupport.h"
 #include "uhs4dll.h"
@@ -13,12 +12,12 @@
 #include "vkport.h"
 #include "vkportsettings.h"
 
-#include "znlib_msg.h"
 #include "znlib_progsettings.h"
 #include "znlib_settings.h"
-#include "znlib_startup.h"
+#include "znlib_program.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <termios.h>
 
@@ -26,6 +25,7 @@ class TstVkPort : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestAppFolder> folder;
+    std::unique_ptr<NoticeCatcher> notices;
     std::unique_ptr<TVK431State> state;
     std::unique_ptr<TVkPort> link;
     std::unique_ptr<SimProcess> sim;
@@ -64,14 +64,13 @@ class TstVkPort : public QObject {
 private slots:
     void initTestCase()
     {
-        QuietRaiseWarnings();
         statePath = QDir::temp().filePath(QStringLiteral("vk-tst-vkport-%1.pulse").arg(QCoreApplication::applicationPid()));
         qputenv("VK_SIM_STATE", statePath.toLocal8Bit());
     }
     void init()
     {
         folder = std::make_unique<TestAppFolder>();
-        InitMessageWindow();
+        notices = std::make_unique<NoticeCatcher>();
         ResetMeasurementTables();
         ComPortSettings = TComPortSettings();
         state = std::make_unique<TVK431State>();
@@ -87,7 +86,7 @@ private slots:
         link.reset();
         state.reset();
         sim.reset();
-        delete FoMsg;
+        notices.reset();
         folder.reset();
     }
 
@@ -199,7 +198,7 @@ private slots:
             if (i + 1 < pieces.size())
                 QVERIFY(!s.DeviceAnswered);
         }
-        QCOMPARE(MessageShown(), message);
+        QCOMPARE(notices->lastMessage(), message);
         QCOMPARE(s.DeviceAnswered, answered);
         QCOMPARE(s.editLastdauer.Value(), answered ? 300.0 : 200.0);
         QCOMPARE(s.EditGateSpannung.Value(), answered ? 15.0 : 10.0);
@@ -321,31 +320,23 @@ private slots:
         StartSim(options);
         Fehlertexte[3] = QStringLiteral("Überstrom");
         QVERIFY(link->OpenPort());
-        QStringList seen;
-        const auto note = [&seen] {
-            const QString text = MessageShown();
-            if (!text.isEmpty() && (seen.isEmpty() || seen.last() != text))
-                seen << text;
-        };
-        QTimer watcher;
-        connect(&watcher, &QTimer::timeout, this, note);
-        watcher.start(20);
         int second = -1;
         QTimer::singleShot(100, this, [&] { second = link->FireShot(); });
         QElapsedTimer waited;
         waited.start();
         QVERIFY(!link->FireShot());
-        note(); // the message of the time-out is showing now
         QVERIFY(waited.elapsed() >= TVkPort::ReplyTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(second, 0, SafetyNetMs);
+        QStringList seen = notices->texts;
+        seen.erase(std::unique(seen.begin(), seen.end()), seen.end()); // a repeated error reply shows as one
         QCOMPARE(seen, messages);
         QVERIFY(!state->ShotInProgress);
         QCOMPARE(SimCommands(), QStringList{"G;"});
     }
 
-    // An error reply shows a message, and the message window lets timers run:
-    // a shot fired from such a timer still reads its answer and fires.
-    void replyWhileMessageShown()
+    // An error reply gives a message, and timers run on: a shot fired from
+    // such a timer still reads its answer and fires.
+    void shotFromTimerAfterErrorReply()
     {
         StartSim({"--error", "3"});
         Fehlertexte[3] = QStringLiteral("Überstrom");
@@ -358,7 +349,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(fired != -1, SafetyNetMs);
         QCOMPARE(fired, 1);
         QVERIFY(state->DeviceAnswered);
-        QCOMPARE(MessageShown(), QStringLiteral("Überstrom"));
+        QCOMPARE(notices->lastMessage(), QStringLiteral("Überstrom"));
         QTRY_COMPARE_WITH_TIMEOUT(SimCommands(), (QStringList{"G;", "G;", "S;"}), SafetyNetMs);
     }
 

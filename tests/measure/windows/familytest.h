@@ -14,6 +14,7 @@
 
 #include "tfoeingabe.h"
 #include "znlib_msg.h"
+#include "znlib_notices.h"
 #include "znlib_progsettings.h"
 #include "znlib_settings.h"
 #include "znlib_str.h"
@@ -54,6 +55,7 @@ public:
         DecimalChar = u',';
         CsvSeparator = u';';
         InitMessageWindow();
+        InstallDialogNotices();
         if (onBench) {
             bench = std::make_unique<TBenchWindow>();
             started = bench->Start();

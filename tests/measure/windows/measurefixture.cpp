@@ -7,6 +7,7 @@
 #include "vkportsettings.h"
 
 #include "znlib_msg.h"
+#include "znlib_notices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,6 +37,7 @@ QString SimStatePath()
 void ResetProgramGlobals()
 {
     InitMessageWindow();
+    InstallDialogNotices();
     ResetMeasurementTables();
     ComPortSettings = TComPortSettings();
 }

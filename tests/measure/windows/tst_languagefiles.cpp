@@ -20,6 +20,7 @@
 #include "qvpolyglotun.h"
 #include "qvstrutils.h"
 #include "znlib_msg.h"
+#include "znlib_notices.h"
 #include "znlib_resstr.h"
 #include "znlib_settings.h"
 #include "znlib_translator.h"
@@ -92,6 +93,7 @@ private slots:
     {
         folder = std::make_unique<TestAppFolder>();
         InitMessageWindow();
+        InstallDialogNotices();
     }
     void cleanup()
     {

@@ -60,7 +60,7 @@ private slots:
         Resourcepath = folder->path() + QStringLiteral("/Resource");
         QVERIFY(QDir().mkpath(Resourcepath));
         for (const char *language : {"1031", "1033"}) {
-            const QString shipped = QFINDTESTDATA(QStringLiteral("../../resources/") + language + ".lng");
+            const QString shipped = QStringLiteral(VK_SOURCE_DIR "/resources/") + language + ".lng";
             QVERIFY2(!shipped.isEmpty(), language);
             QVERIFY(QFile::copy(shipped, Resourcepath + u'/' + language + ".lng"));
         }

@@ -18,6 +18,7 @@
 #include "xychartlogic.h"
 
 #include "znlib_msg.h"
+#include "znlib_notices.h"
 #include "znlib_settings.h"
 
 #include <QCheckBox>
@@ -485,6 +486,7 @@ private slots:
     void shotFromTheBench()
     {
         InitMessageWindow();
+        InstallDialogNotices();
         // The oscilloscope stand-in finds the fired pulse through this file.
         const QString state = QDir::temp().filePath(
             QStringLiteral("vk-tst-rawwindow-%1.pulse").arg(QCoreApplication::applicationPid()));

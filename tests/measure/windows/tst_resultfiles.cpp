@@ -12,6 +12,7 @@
 
 #include "tfoeingabe.h"
 #include "znlib_msg.h"
+#include "znlib_notices.h"
 #include "znlib_progsettings.h"
 #include "znlib_str.h"
 
@@ -74,6 +75,7 @@ private slots:
     {
         app = std::make_unique<TestAppFolder>();
         InitMessageWindow();
+        InstallDialogNotices();
         data = app->path() + QStringLiteral("/Data");
         QVERIFY(QDir().mkpath(data));
         CsvExtension = QStringLiteral(".csv");

@@ -1,0 +1,123 @@
+#!/bin/bash
+# Checks the direction of the includes between the program's components.
+#
+#   check_includes.sh COMPONENTS ROOT WIDGETS_DIR
+#
+# COMPONENTS is the build's components.txt (name;folder;used components;flags,
+# one component a line), ROOT the source tree, WIDGETS_DIR Qt's QtWidgets
+# include folder. A file of a component may include its own headers and those
+# of the components it uses, directly or through them; a header of any other
+# component is an include the wrong way. A component flagged NO_WIDGETS may
+# not reach a Qt Widgets header, neither itself nor through a header of ours.
+# Prints one line per fault and ends with status 1 when there is any.
+set -euo pipefail
+
+if [[ $# -ne 3 ]]; then
+  echo "usage: $0 COMPONENTS ROOT WIDGETS_DIR" >&2
+  exit 2
+fi
+components=$1 root=$2 widgets_dir=$3
+
+declare -A folder uses flags owner path reach
+names=()
+while IFS=';' read -r name dir used flag; do
+  [[ -n $name ]] || continue
+  names+=("$name")
+  folder[$name]=$dir uses[$name]=$used flags[$name]=$flag
+done <"$components"
+
+# Which component each header belongs to, and where it is.
+for name in "${names[@]}"; do
+  for h in "$root/${folder[$name]}"/*.h; do
+    [[ -e $h ]] || continue
+    owner[${h##*/}]=$name
+    path[${h##*/}]=$h
+  done
+done
+
+# The components a component may use: those it names and theirs.
+closure() {
+  local todo=("$1") seen=" $1 " c u
+  while ((${#todo[@]})); do
+    c=${todo[0]} todo=("${todo[@]:1}")
+    for u in ${uses[$c]:-}; do
+      [[ $seen == *" $u "* ]] && continue
+      seen+="$u "
+      todo+=("$u")
+    done
+  done
+  echo "$seen"
+}
+
+# The quoted and the angled includes of a file, as "line kind name".
+includes() {
+  sed -n -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*([<"])([^">]+)[">].*/\1 \2/p' "$1"
+}
+
+is_widgets_header() {
+  local h=$1
+  [[ $h == QtWidgets || $h == QtWidgets/* ]] && return 0
+  [[ $h != */* && -e $widgets_dir/$h ]]
+}
+
+# Whether a file reaches a Qt Widgets header, directly or through our headers;
+# prints the way there.
+reaches_widgets() {
+  local file=$1 key=$1 kind inc base way
+  if [[ -n ${reach[$key]+x} ]]; then
+    [[ -n ${reach[$key]} ]] && echo "${reach[$key]}"
+    return 0
+  fi
+  reach[$key]="" # no loop through a header that is being looked at
+  way=""
+  while read -r kind inc; do
+    if [[ $kind == "<" ]] && is_widgets_header "$inc"; then
+      way="<$inc>"
+      break
+    fi
+    base=${inc##*/}
+    if [[ $kind == '"' && -n ${path[$base]:-} ]]; then
+      local further
+      further=$(reaches_widgets "${path[$base]}")
+      if [[ -n $further ]]; then
+        way="$base -> $further"
+        break
+      fi
+    fi
+  done < <(includes "$file")
+  reach[$key]=$way
+  [[ -n $way ]] && echo "$way"
+  return 0
+}
+
+faults=0
+for name in "${names[@]}"; do
+  allowed=$(closure "$name")
+  for file in "$root/${folder[$name]}"/*.cpp "$root/${folder[$name]}"/*.h; do
+    [[ -e $file ]] || continue
+    relative=${file#"$root"/}
+    while read -r kind inc; do
+      [[ $kind == '"' ]] || continue
+      base=${inc##*/}
+      other=${owner[$base]:-}
+      [[ -n $other ]] || continue
+      if [[ $allowed != *" $other "* ]]; then
+        echo "$relative includes $inc of $other (${folder[$other]}), which $name does not use"
+        faults=$((faults + 1))
+      fi
+    done < <(includes "$file")
+    if [[ ${flags[$name]} == *NO_WIDGETS* ]]; then
+      way=$(reaches_widgets "$file")
+      if [[ -n $way ]]; then
+        echo "$relative reaches a Qt Widgets header ($way), but $name has no widgets"
+        faults=$((faults + 1))
+      fi
+    fi
+  done
+done
+
+if ((faults)); then
+  echo "$faults include(s) the wrong way"
+  exit 1
+fi
+echo "includes of ${#names[@]} components checked"
