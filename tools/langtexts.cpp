@@ -317,13 +317,23 @@ QList<TLangEntry> CollectSourceTexts(const QString &root, QStringList *collision
         R"re(\b(?:TranslateText|ShowFileError|logWord)\s*\(\s*(?:(?:QStringLiteral|QLatin1String)\s*\(\s*)?((?:"(?:[^"\\]|\\.)*"\s*)+))re"));
     static const QRegularExpression piece(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
     QStringList texts;
-    for (const char *folder : {"library", "chart", "measure", "app"}) {
+    // The language file keeps its order: the measurement's files with the
+    // chart layer's, then the library's, then the program block's, each group
+    // in the order of the file names.
+    const QList<QStringList> groups{{QStringLiteral("measure"), QStringLiteral("chart")},
+                                    {QStringLiteral("library")},
+                                    {QStringLiteral("app")}};
+    for (const QStringList &group : groups) {
         QStringList files;
-        QDirIterator it(root + u'/' + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                        QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            files << it.next();
-        files.sort();
+        for (const QString &folder : group) {
+            QDirIterator it(root + u'/' + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                files << it.next();
+        }
+        std::sort(files.begin(), files.end(), [](const QString &a, const QString &b) {
+            return QFileInfo(a).fileName() < QFileInfo(b).fileName();
+        });
         for (const QString &name : std::as_const(files)) {
             QFile file(name);
             if (!file.open(QIODevice::ReadOnly))

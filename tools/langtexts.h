@@ -34,7 +34,7 @@ QList<TLangEntry> CollectWindowTexts(QWidget *window, QStringList *unreachable =
 // window, resolved as the translator resolves it; null when none.
 QObject *ResolveComponentPath(QObject *window, const QString &path);
 
-// The literal texts that the sources below root's library/, chart/, measure/ and app/
+// The literal texts that the sources below root's measure/, chart/, library/ and app/
 // pass through TranslateText, and the few texts that reach it computed
 // (message headers, the default driver's missing-file message). One entry per
 // translation key; texts that share a key go to collisions.
