@@ -5,8 +5,8 @@
 #include "thdtimer.h"
 #include "znlib_eingabe.h"
 #include "znlib_logging.h"
+#include "znlib_program.h"
 #include "znlib_settings.h"
-#include "znlib_startup.h"
 #include "znlib_str.h"
 #include "znlib_translator.h"
 

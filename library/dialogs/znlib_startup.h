@@ -3,8 +3,6 @@
 // folders and German formats, the settings file, the program settings and the
 // language, before any window exists; the reverse at the end of the run.
 
-#include "znlib_program.h"
-
 #include <QString>
 #include <QStringList>
 

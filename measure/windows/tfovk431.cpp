@@ -14,13 +14,13 @@
 #include "vk431settings.h"
 
 #include "qvpolyglotmanager.h"
+#include "windowplacement.h"
 #include "znlib_eingabe.h"
 #include "znlib_param.h"
+#include "znlib_program.h"
 #include "znlib_progsettings.h"
 #include "znlib_settings.h"
-#include "znlib_startup.h"
 #include "znlib_translator.h"
-#include "windowplacement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -14,8 +14,8 @@
 #include "vk431scope.h"
 
 #include "znlib_msg.h"
+#include "znlib_program.h"
 #include "znlib_settings.h"
-#include "znlib_startup.h"
 #include "znlib_translator.h"
 
 #include <QFrame>

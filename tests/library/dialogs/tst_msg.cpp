@@ -6,9 +6,9 @@
 #include "znlib_eingabe.h"
 #include "znlib_logging.h"
 #include "znlib_msg.h"
+#include "znlib_program.h"
 #include "znlib_progsettings.h"
 #include "znlib_settings.h"
-#include "znlib_startup.h"
 #include "znlib_textfile.h"
 #include "znlib_vars.h"
 

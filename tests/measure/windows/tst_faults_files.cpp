@@ -16,11 +16,11 @@
 #include "qvpolyglotun.h"
 #include "spinedit.h"
 #include "znlib_msg.h"
+#include "znlib_program.h"
 #include "znlib_progsettings.h"
 #include "znlib_settings.h"
-#include "znlib_startup.h"
-#include "znlib_vars.h"
 #include "znlib_translator.h"
+#include "znlib_vars.h"
 
 #include <QDir>
 #include <QFile>

@@ -25,9 +25,9 @@
 
 #include "znlib_msg.h"
 #include "znlib_paramnodes.h"
+#include "znlib_program.h"
 #include "znlib_progsettings.h"
 #include "znlib_settings.h"
-#include "znlib_startup.h"
 #include "znlib_vars.h"
 
 #include <QCheckBox>

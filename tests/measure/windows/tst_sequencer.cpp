@@ -20,9 +20,9 @@
 #include "igbtmodel.h" // the device under test of the bench
 
 #include "znlib_msg.h"
+#include "znlib_program.h"
 #include "znlib_progsettings.h"
 #include "znlib_settings.h"
-#include "znlib_startup.h"
 #include "znlib_str.h"
 #include "znlib_translator.h"
 

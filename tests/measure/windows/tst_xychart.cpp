@@ -19,9 +19,9 @@
 #include "xychartlogic.h"
 #include "xychartwidgets.h"
 
+#include "znlib_program.h"
 #include "znlib_progsettings.h"
 #include "znlib_settings.h"
-#include "znlib_startup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
