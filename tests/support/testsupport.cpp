@@ -222,6 +222,15 @@ QMap<QString, QString> Keys(const TestAppFolder &folder, const QString &section)
     return keys;
 }
 
+void QuietRaiseWarnings()
+{
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        if (message != QLatin1String("This plugin does not support raise()"))
+            previous(type, context, message);
+    });
+}
+
 namespace {
 NoticeCatcher *ActiveCatcher = nullptr;
 }
@@ -229,7 +238,6 @@ NoticeCatcher *ActiveCatcher = nullptr;
 NoticeCatcher::NoticeCatcher()
     : m_previous(InstallNoticeHandler([](const TNotice &notice) {
           ActiveCatcher->notices << notice;
-          ActiveCatcher->texts << notice.Text;
           if (ActiveCatcher->during)
               ActiveCatcher->during();
       }))
@@ -242,6 +250,14 @@ NoticeCatcher::~NoticeCatcher()
 {
     InstallNoticeHandler(m_previous);
     ActiveCatcher = m_outer;
+}
+
+QStringList NoticeCatcher::texts() const
+{
+    QStringList texts;
+    for (const TNotice &notice : notices)
+        texts << notice.Text;
+    return texts;
 }
 
 QString NoticeCatcher::lastMessage() const

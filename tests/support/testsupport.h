@@ -72,21 +72,21 @@ public:
     NoticeCatcher(const NoticeCatcher &) = delete;
     NoticeCatcher &operator=(const NoticeCatcher &) = delete;
     QList<TNotice> notices;
-    QStringList texts;
     std::function<void()> during;
+    // The notices' texts, in order.
+    QStringList texts() const;
     // The text of the last message-window notice (error or notice), empty
     // when none came.
     QString lastMessage() const;
-    void clear()
-    {
-        notices.clear();
-        texts.clear();
-    }
 
 private:
     TNoticeHandler m_previous;
     NoticeCatcher *m_outer;
 };
+
+// Drops the offscreen platform's note that it cannot raise windows, which
+// every shown message window gives; every other message goes on as before.
+void QuietRaiseWarnings();
 
 // Runs the action once, from inside the modal loop, on the active modal
 // window that ready() accepts (polled every 5 ms). A window the action leaves

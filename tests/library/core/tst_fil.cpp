@@ -144,7 +144,7 @@ void TestFil::deleteWritableFile()
     NoticeCatcher catcher;
     QVERIFY(ForceDeleteFile(path));
     QVERIFY(!QFile::exists(path));
-    QVERIFY(catcher.texts.isEmpty());
+    QVERIFY(catcher.texts().isEmpty());
 }
 
 void TestFil::deleteAfterClearingAttributes_data()

@@ -103,7 +103,7 @@ private slots:
     }
     void cleanup()
     {
-        QVERIFY2(m_catcher->texts.isEmpty(), qPrintable(m_catcher->texts.join(u'|')));
+        QVERIFY2(m_catcher->texts().isEmpty(), qPrintable(m_catcher->texts().join(u'|')));
         m_catcher.reset();
         m_app.reset();
     }

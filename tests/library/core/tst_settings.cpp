@@ -181,7 +181,7 @@ void TstSettings::writersKeepTheFileFormat()
              QByteArray("[Alpha]\r\nONE=11\r\nnoequals\r\ntwo=2\r\nthree=3\r\n\r\n"
                         "[beta]\r\nx=y\r\n\r\n"
                         "[GAMMA]\r\nB=nein\r\nf=2,50\r\n\r\n"));
-    QVERIFY(m_catcher->texts.isEmpty());
+    QVERIFY(m_catcher->texts().isEmpty());
 }
 
 void TstSettings::oddFilesKeepTheirReadableKeys_data()
@@ -211,7 +211,7 @@ void TstSettings::oddFilesKeepTheirReadableKeys()
     IniWriteString(QStringLiteral("S"), QStringLiteral("new"), QStringLiteral("1"));
     CloseSettingsFile();
     QCOMPARE(IniReadString(QStringLiteral("S"), key, QStringLiteral("d")), expected);
-    QVERIFY(m_catcher->texts.isEmpty());
+    QVERIFY(m_catcher->texts().isEmpty());
 }
 
 void TstSettings::closedObjectRereadsTheFile()
@@ -238,15 +238,15 @@ void TstSettings::unreadableSettingsFile()
     QVERIFY(QFileInfo(SettingsFileName).isDir());
     QVERIFY(QFileInfo::exists(m_app->path() + QStringLiteral("/Config/UPDATE.INI")));
     QVERIFY(!QFileInfo::exists(m_app->path() + u'/' + ArchiveName(1)));
-    QCOMPARE(m_catcher->texts.size(), 3);
-    QCOMPARE(m_catcher->texts.first(), QStringLiteral("Fehler beim Öffnen von ") + SettingsFileName);
+    QCOMPARE(m_catcher->texts().size(), 3);
+    QCOMPARE(m_catcher->texts().first(), QStringLiteral("Fehler beim Öffnen von ") + SettingsFileName);
 
     QVERIFY(QDir(SettingsFileName).removeRecursively());
     m_app->writeSettings("[S]\r\nk=old\r\nn=7\r\n");
     QCOMPARE(IniReadString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("patched"));
     QCOMPARE(IniReadInteger(QStringLiteral("S"), QStringLiteral("n"), 5), 7);
     QVERIFY(QFileInfo::exists(m_app->path() + u'/' + ArchiveName(1)));
-    QCOMPARE(m_catcher->texts.size(), 3);
+    QCOMPARE(m_catcher->texts().size(), 3);
 }
 
 void TstSettings::readOnlySettingsFile()
@@ -259,11 +259,11 @@ void TstSettings::readOnlySettingsFile()
     QVERIFY(IniWriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("new")));
     QCOMPARE(IniReadString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("new"));
     QCOMPARE(m_app->readFile(QStringLiteral("Config/ZARVENT.INI")), content);
-    QVERIFY(m_catcher->texts.isEmpty());
+    QVERIFY(m_catcher->texts().isEmpty());
 
     CloseSettingsFile();
     QVERIFY(SettingsFile); // the object keeps what could not be written
-    QCOMPARE(m_catcher->texts, QStringList{QStringLiteral("Fehler beim Schliessen von ") + SettingsFileName});
+    QCOMPARE(m_catcher->texts(), QStringList{QStringLiteral("Fehler beim Schliessen von ") + SettingsFileName});
 }
 
 void TstSettings::patchMerge()
@@ -278,7 +278,7 @@ void TstSettings::patchMerge()
              (QStringList{"[PROGRAMM]", "DebugModus=1", "Other=o", "", "[neu]", "k=v", ""}));
     QVERIFY(!QFileInfo::exists(m_app->path() + QStringLiteral("/Config/UPDATE.INI")));
     QCOMPARE(m_app->readFile(ArchiveName(1)), patch);
-    QVERIFY(m_catcher->texts.isEmpty());
+    QVERIFY(m_catcher->texts().isEmpty());
 }
 
 void TstSettings::archiveNumbering_data()
@@ -339,7 +339,7 @@ void TstSettings::lockedConfigFolderKeepsTheSettings()
     QCOMPARE(Keys(*m_app, QStringLiteral("PROGRAMM")).value(QStringLiteral("Hintdauer")), QStringLiteral("5000"));
     QCOMPARE(m_app->sectionLines(QStringLiteral("S")), QStringList{QStringLiteral("k=new")});
     QCOMPARE(QDir(Configpath).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ZARVENT.INI")});
-    QVERIFY2(m_catcher->texts.isEmpty(), qPrintable(m_catcher->texts.join(u'|')));
+    QVERIFY2(m_catcher->texts().isEmpty(), qPrintable(m_catcher->texts().join(u'|')));
 }
 
 void TstSettings::undeletablePatchMergedOncePerRun_data()
@@ -382,9 +382,9 @@ void TstSettings::undeletablePatchMergedOncePerRun()
     QVERIFY(QFileInfo::exists(patch));
     for (int n = 1; n <= 2; ++n)
         QCOMPARE(QFileInfo::exists(m_app->path() + u'/' + ArchiveName(n)), n <= archived);
-    QCOMPARE(m_catcher->texts.size(), 1);
-    QVERIFY2(m_catcher->texts.first().contains(QStringLiteral("konnte nicht gelöscht werden:(V1)")),
-             qPrintable(m_catcher->texts.first()));
+    QCOMPARE(m_catcher->texts().size(), 1);
+    QVERIFY2(m_catcher->texts().first().contains(QStringLiteral("konnte nicht gelöscht werden:(V1)")),
+             qPrintable(m_catcher->texts().first()));
 }
 
 // Deleting a read-only patch fails once; the file routines clear the flag and
@@ -401,7 +401,7 @@ void TstSettings::readOnlyPatchIsDeletedAfterANote()
     QCOMPARE(IniReadString(QStringLiteral("S"), QStringLiteral("k"), QString()), QStringLiteral("changed"));
     QVERIFY(QFileInfo::exists(m_app->path() + u'/' + ArchiveName(1)));
     QVERIFY(!QFileInfo::exists(m_app->path() + u'/' + ArchiveName(2)));
-    QCOMPARE(m_catcher->texts.size(), 1);
+    QCOMPARE(m_catcher->texts().size(), 1);
 }
 
 // A timer's settings access while the merge's note is open uses the settings
@@ -423,13 +423,13 @@ void TstSettings::noSecondMergeWhileTheNoteIsOpen()
         NoticeCatcher inside; // takes whatever the access inside the note shows
         IniReadString(QStringLiteral("S"), QStringLiteral("k"), QString());
         IniWriteString(QStringLiteral("S"), QStringLiteral("during"), QStringLiteral("1"));
-        QVERIFY2(inside.texts.isEmpty(), qPrintable(inside.texts.join(u'|')));
+        QVERIFY2(inside.texts().isEmpty(), qPrintable(inside.texts().join(u'|')));
     };
     QCOMPARE(IniReadString(QStringLiteral("S"), QStringLiteral("k"), QString()), QStringLiteral("patched"));
     QVERIFY(accessed);
     QCOMPARE(notes.notices.size(), 1);
     QCOMPARE(notes.notices.first().Kind, TNoticeKind::Note);
-    QVERIFY(notes.texts.first().contains(QStringLiteral("(V1)")));
+    QVERIFY(notes.texts().first().contains(QStringLiteral("(V1)")));
     QVERIFY(!QFileInfo::exists(patch));
     QCOMPARE(m_app->readFile(ArchiveName(1)), QByteArray("[S]\r\nk=patched\r\n"));
     QVERIFY(!QFileInfo::exists(m_app->path() + u'/' + ArchiveName(2)));

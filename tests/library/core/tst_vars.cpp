@@ -166,7 +166,7 @@ void TstVars::pathSettingWithDefault()
     QCOMPARE(target, AppPath + QStringLiteral("/export"));
     QCOMPARE(m_app->sectionLines(QStringLiteral("PATH")), QStringList{QStringLiteral("Exportpath=") + target});
     QCOMPARE(ExpandPath(QStringLiteral("$EXPORTPATH")), target);
-    QVERIFY(m_catcher->texts.isEmpty());
+    QVERIFY(m_catcher->texts().isEmpty());
 }
 
 void TstVars::pathSettingOnANetworkShare()

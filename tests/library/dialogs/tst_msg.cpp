@@ -44,15 +44,6 @@ void Show(int kind, const QString &text, int placement = 0)
     }
 }
 
-// The offscreen platform cannot raise windows and says so at every message.
-QtMessageHandler PreviousHandler = nullptr;
-void DropRaiseWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message == QLatin1String("This plugin does not support raise()"))
-        return;
-    PreviousHandler(type, context, message);
-}
-
 bool Shown() { return FoMsg && FoMsg->isVisible(); }
 QString ShownText() { return FoMsg ? FoMsg->MsgLabel->text() : QString(); }
 
@@ -71,7 +62,7 @@ class TestMsg : public QObject {
     }
 
 private slots:
-    void initTestCase() { PreviousHandler = qInstallMessageHandler(DropRaiseWarning); }
+    void initTestCase() { QuietRaiseWarnings(); }
 
     void init()
     {

@@ -24,25 +24,13 @@
 
 Q_DECLARE_METATYPE(TNotice)
 
-namespace {
-
-// The offscreen platform cannot raise windows and says so at every message.
-QtMessageHandler PreviousHandler = nullptr;
-void DropRaiseWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message != QLatin1String("This plugin does not support raise()"))
-        PreviousHandler(type, context, message);
-}
-
-} // namespace
-
 class TstNotices : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestAppFolder> m_app;
 
 private slots:
-    void initTestCase() { PreviousHandler = qInstallMessageHandler(DropRaiseWarning); }
+    void initTestCase() { QuietRaiseWarnings(); }
     void init()
     {
         m_app = std::make_unique<TestAppFolder>();

@@ -261,9 +261,9 @@ private slots:
             QCOMPARE(read("1031.lng"), QByteArray("[Global]\r\na=1\r\nb=2\r\n\r\n"));
         QFile::setPermissions(path("1031.lng"), QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(read("1031.lng") != original, written);
-        QCOMPARE(catcher.texts.size(), messages);
+        QCOMPARE(catcher.texts().size(), messages);
         if (messages)
-            QCOMPARE(catcher.texts.first(), QString("File \"%1\" is read-only").arg(path("1031.lng")));
+            QCOMPARE(catcher.texts().first(), QString("File \"%1\" is read-only").arg(path("1031.lng")));
     }
 
     void fileRemovedWhileOpen_data()
@@ -302,7 +302,7 @@ private slots:
             QVERIFY(gone.remove());
         }
         QVERIFY(!QFile::exists(file));
-        QVERIFY(catcher.texts.isEmpty());
+        QVERIFY(catcher.texts().isEmpty());
     }
 
     void hostileContentIsRead()

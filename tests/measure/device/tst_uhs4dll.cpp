@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(notices->lastMessage(), QStringLiteral("/nonexistent/libnohs4.so nicht gefunden"));
         QCOMPARE(GetScopeState(), ScopeState::Offline);
         // A library that is no driver: loaded, but nothing to initialise.
-        notices->clear();
+        notices->notices.clear();
         QVERIFY(!Init(QStringLiteral("libm.so.6")));
         QCOMPARE(notices->lastMessage(), QString());
         SelectRangesAndArm(*state);

@@ -327,7 +327,7 @@ private slots:
         QVERIFY(!link->FireShot());
         QVERIFY(waited.elapsed() >= TVkPort::ReplyTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(second, 0, SafetyNetMs);
-        QStringList seen = notices->texts;
+        QStringList seen = notices->texts();
         seen.erase(std::unique(seen.begin(), seen.end()), seen.end()); // a repeated error reply shows as one
         QCOMPARE(seen, messages);
         QVERIFY(!state->ShotInProgress);

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers of the measurement tests.
 
+#include "testsupport.h"
 #include "znlib_msg.h"
 
 #include <QDir>
@@ -8,17 +9,6 @@
 #include <QLabel>
 #include <QString>
 #include <QStringList>
-#include <QtGlobal>
-
-// The offscreen platform cannot raise windows and says so at every message.
-inline void QuietRaiseWarnings()
-{
-    static QtMessageHandler previous = nullptr;
-    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
-        if (message != QLatin1String("This plugin does not support raise()"))
-            previous(type, context, message);
-    });
-}
 
 // The text of the message window while it is shown.
 inline QString MessageShown()
