@@ -4,8 +4,8 @@
 // with the folders and then "APPNAME" with the program identifier and the
 // registered executable once start-up has run, and with VK_PROBE_HOLD set keeps
 // running until its standard input closes.
-#include "znlib_settings.h"
 #include "znlib_program.h"
+#include "znlib_settings.h"
 #include "znlib_startup.h"
 #include "znlib_vars.h"
 

@@ -14,7 +14,6 @@
 
 #include "tfoeingabe.h"
 #include "znlib_msg.h"
-#include "znlib_notices.h"
 #include "znlib_progsettings.h"
 #include "znlib_settings.h"
 #include "znlib_str.h"
@@ -54,8 +53,7 @@ public:
         CsvExtension = QStringLiteral(".csv");
         DecimalChar = u',';
         CsvSeparator = u';';
-        InitMessageWindow();
-        InstallDialogNotices();
+        StartMessageWindow();
         if (onBench) {
             bench = std::make_unique<TBenchWindow>();
             started = bench->Start();

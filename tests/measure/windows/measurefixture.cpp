@@ -34,10 +34,15 @@ QString SimStatePath()
     return QString::fromLocal8Bit(qgetenv("VK_SIM_STATE"));
 }
 
-void ResetProgramGlobals()
+void StartMessageWindow()
 {
     InitMessageWindow();
     InstallDialogNotices();
+}
+
+void ResetProgramGlobals()
+{
+    StartMessageWindow();
     ResetMeasurementTables();
     ComPortSettings = TComPortSettings();
 }

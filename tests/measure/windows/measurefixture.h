@@ -20,6 +20,10 @@ QString UseOwnSimState(const QString &testName);
 // The state file VK_SIM_STATE names.
 QString SimStatePath();
 
+// The message window as start-up leaves it: its settings read, and the
+// dialogs installed to show the notices of the lower units.
+void StartMessageWindow();
+
 // The globals as a start of the program leaves them: the message window, the
 // measurement tables, the port settings.
 void ResetProgramGlobals();

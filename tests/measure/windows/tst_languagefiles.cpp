@@ -6,6 +6,7 @@
 
 #include "langtexts.h"
 #include "langwindows.h"
+#include "measurefixture.h"
 #include "measuretest.h"
 #include "testsupport.h"
 
@@ -20,7 +21,6 @@
 #include "qvpolyglotun.h"
 #include "qvstrutils.h"
 #include "znlib_msg.h"
-#include "znlib_notices.h"
 #include "znlib_resstr.h"
 #include "znlib_settings.h"
 #include "znlib_translator.h"
@@ -92,8 +92,7 @@ private slots:
     void init()
     {
         folder = std::make_unique<TestAppFolder>();
-        InitMessageWindow();
-        InstallDialogNotices();
+        StartMessageWindow();
     }
     void cleanup()
     {

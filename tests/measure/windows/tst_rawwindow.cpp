@@ -5,6 +5,7 @@
 // stay-on-top style, the keys it swallows, and a shot from the simulated bench.
 
 #include "benchwindow.h"
+#include "measurefixture.h"
 #include "measuretest.h"
 #include "testsupport.h"
 
@@ -18,7 +19,6 @@
 #include "xychartlogic.h"
 
 #include "znlib_msg.h"
-#include "znlib_notices.h"
 #include "znlib_settings.h"
 
 #include <QCheckBox>
@@ -485,8 +485,7 @@ private slots:
     // point of the record, the measuring point where the shot put it.
     void shotFromTheBench()
     {
-        InitMessageWindow();
-        InstallDialogNotices();
+        StartMessageWindow();
         // The oscilloscope stand-in finds the fired pulse through this file.
         const QString state = QDir::temp().filePath(
             QStringLiteral("vk-tst-rawwindow-%1.pulse").arg(QCoreApplication::applicationPid()));

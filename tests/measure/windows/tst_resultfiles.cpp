@@ -3,6 +3,7 @@
 // pictures' sizes, and failed writes that must leave the old file or nothing.
 
 #include "filesizelimit.h"
+#include "measurefixture.h"
 #include "measuretest.h"
 #include "testsupport.h"
 
@@ -12,7 +13,6 @@
 
 #include "tfoeingabe.h"
 #include "znlib_msg.h"
-#include "znlib_notices.h"
 #include "znlib_progsettings.h"
 #include "znlib_str.h"
 
@@ -74,8 +74,7 @@ private slots:
     void init()
     {
         app = std::make_unique<TestAppFolder>();
-        InitMessageWindow();
-        InstallDialogNotices();
+        StartMessageWindow();
         data = app->path() + QStringLiteral("/Data");
         QVERIFY(QDir().mkpath(data));
         CsvExtension = QStringLiteral(".csv");
