@@ -20,6 +20,7 @@ components=$1 root=$2 widgets_dir=$3
 
 declare -A folder uses flags owner path reach
 names=()
+way=""
 while IFS=';' read -r name dir used flag; do
   [[ -n $name ]] || continue
   names+=("$name")
@@ -49,7 +50,8 @@ closure() {
   echo "$seen"
 }
 
-# The quoted and the angled includes of a file, as "line kind name".
+# The quoted and the angled includes of a file, one a line: the opening
+# character (" or <) and the name.
 includes() {
   sed -n -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*([<"])([^">]+)[">].*/\1 \2/p' "$1"
 }
@@ -60,34 +62,32 @@ is_widgets_header() {
   [[ $h != */* && -e $widgets_dir/$h ]]
 }
 
-# Whether a file reaches a Qt Widgets header, directly or through our headers;
-# prints the way there.
-reaches_widgets() {
-  local file=$1 key=$1 kind inc base way
-  if [[ -n ${reach[$key]+x} ]]; then
-    [[ -n ${reach[$key]} ]] && echo "${reach[$key]}"
-    return 0
+# Sets way to how a file reaches a Qt Widgets header, directly or through our
+# headers ("a.h -> b.h -> <QWidget>"), empty when it does not; remembered per
+# file. A header being looked at counts as reaching none, so a loop ends.
+widgets_way() {
+  local file=$1 kind inc base found=""
+  if [[ -n ${reach[$file]+x} ]]; then
+    way=${reach[$file]}
+    return
   fi
-  reach[$key]="" # no loop through a header that is being looked at
-  way=""
+  reach[$file]=""
   while read -r kind inc; do
     if [[ $kind == "<" ]] && is_widgets_header "$inc"; then
-      way="<$inc>"
+      found="<$inc>"
       break
     fi
     base=${inc##*/}
     if [[ $kind == '"' && -n ${path[$base]:-} ]]; then
-      local further
-      further=$(reaches_widgets "${path[$base]}")
-      if [[ -n $further ]]; then
-        way="$base -> $further"
+      widgets_way "${path[$base]}"
+      if [[ -n $way ]]; then
+        found="$base -> $way"
         break
       fi
     fi
   done < <(includes "$file")
-  reach[$key]=$way
-  [[ -n $way ]] && echo "$way"
-  return 0
+  reach[$file]=$found
+  way=$found
 }
 
 faults=0
@@ -107,7 +107,7 @@ for name in "${names[@]}"; do
       fi
     done < <(includes "$file")
     if [[ ${flags[$name]} == *NO_WIDGETS* ]]; then
-      way=$(reaches_widgets "$file")
+      widgets_way "$file"
       if [[ -n $way ]]; then
         echo "$relative reaches a Qt Widgets header ($way), but $name has no widgets"
         faults=$((faults + 1))
