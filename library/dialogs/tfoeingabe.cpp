@@ -1,5 +1,6 @@
 #include "tfoeingabe.h"
 
+#include "numberedit.h"
 #include "tfoeingabe_glyphs.h"
 #include "tfoeingabe_layout.h"
 #include "znlib_eingabe.h"
@@ -111,7 +112,7 @@ TFoEingabe::TFoEingabe(QWidget *parent)
     strEdit->setGeometry(6, 51, 454, 26);
     strEdit->installEventFilter(this);
 
-    valEdit = new QDoubleSpinBox(this);
+    valEdit = new TNumberEdit(this);
     valEdit->setObjectName(QStringLiteral("ValEdit"));
     valEdit->setGeometry(5, 50, 455, 26);
     valEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

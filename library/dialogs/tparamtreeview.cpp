@@ -1,5 +1,6 @@
 #include "tparamtreeview.h"
 
+#include "numberedit.h"
 #include "znlib_paramnodes.h"
 #include "znlib_paramtree.h"
 #include "znlib_str.h"
@@ -142,7 +143,7 @@ QWidget *TParamDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
     bool whole = false;
     NodeValue(text).toInt(&whole);
     if (paramClass == QLatin1String("SPIN") && whole) {
-        auto *spin = new QSpinBox(parent);
+        auto *spin = new TWholeNumberEdit(parent);
         spin->setObjectName(QStringLiteral("SpinEditor"));
         spin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
         return spin;

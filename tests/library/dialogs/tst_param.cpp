@@ -174,6 +174,8 @@ void TestParam::inPlaceEditors_data()
     QTest::newRow("spin") << "Zahl=5" << "SpinEditor" << "-42" << "Zahl=-42";
     QTest::newRow("spin, left as it was") << "Zahl=007" << "SpinEditor" << "" << "Zahl=007";
     QTest::newRow("spin, the same number typed") << "Zahl=+5" << "SpinEditor" << "5" << "Zahl=+5";
+    QTest::newRow("spin, decimal comma rounds") << "Zahl=5" << "SpinEditor" << "12,5" << "Zahl=12";
+    QTest::newRow("spin, point is no thousands separator") << "Zahl=5" << "SpinEditor" << "1.000" << "Zahl=1";
     QTest::newRow("spin class, no number") << "Zahl=-12+3" << "TextEditor" << "7" << "Zahl=7";
     QTest::newRow("folder") << "Helppath=/alt" << "DirEditor" << "/neu" << "Helppath=/neu";
     QTest::newRow("list") << "Modus=1" << "ListEditor" << "down" << "Modus=2";
