@@ -4,12 +4,14 @@
 // the edit shows it and hands the user's changes to it, key by key. The
 // value's changed() signal is the edit's change event, also for changes made
 // by code; a change that the edit already holds leaves its text as typed.
+// The edit shows the value rounded as the setpoints are rounded from it, so
+// that what it shows is what goes to the set.
 
-#include <QDoubleSpinBox>
+#include "numberedit.h"
 
 class TSpinValue;
 
-class TSpinEdit : public QDoubleSpinBox {
+class TSpinEdit : public TNumberEdit {
     Q_OBJECT
 public:
     TSpinEdit(TSpinValue &value, int decimals, QWidget *parent = nullptr);
@@ -18,20 +20,9 @@ public:
     // Takes the value's limits again (after a change of its maximum).
     void SyncLimits();
 
-protected:
-    // A typed number beyond a limit is taken and moved to the nearer limit
-    // when the typing ends, as the edits of the bench program do.
-    QValidator::State validate(QString &text, int &pos) const override;
-    void fixup(QString &input) const override;
-    // The number shows with the program's decimal character, whatever the
-    // locale's, and is typed with it.
-    QString textFromValue(double value) const override;
-    double valueFromText(const QString &text) const override;
-
 private:
     void ShowValue();
     void Edited(double value);
-    QString LocaleText(QString text) const;
 
     TSpinValue &m_value;
 };

@@ -1,15 +1,14 @@
 #include "tfoaxissetup.h"
 
+#include "numberedit.h"
 #include "okcancelbuttons.h"
 #include "qvpolyglotmanager.h"
 #include "windowplacement.h"
 #include "znlib_translator.h"
 
-#include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 
@@ -17,20 +16,10 @@ QPointer<TFoAxisSetup> FoAxisSetup;
 
 namespace {
 
-// The numbers read as the program writes them: decimal comma, no thousands
-// separator, whatever the desktop's locale.
-QLocale DialogLocale()
-{
-    QLocale german(QLocale::German, QLocale::Germany);
-    german.setNumberOptions(QLocale::OmitGroupSeparator);
-    return german;
-}
-
 QDoubleSpinBox *NumberEdit(QWidget *parent, const char *name, int decimals, const QString &unit)
 {
-    auto *edit = new QDoubleSpinBox(parent);
+    auto *edit = new TNumberEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setLocale(DialogLocale());
     edit->setDecimals(decimals);
     // The dialog takes any value; checking minimum against maximum is not its matter.
     edit->setRange(-1e7, 1e7);

@@ -1,5 +1,6 @@
 #include "tfotrace.h"
 
+#include "numberedit.h"
 #include "okcancelbuttons.h"
 #include "qvpolyglotmanager.h"
 #include "znlib_translator.h"
@@ -23,7 +24,7 @@ TFoTrace::TFoTrace(QWidget *parent)
     auto *grid = new QGridLayout(this);
     auto *nrLabel = new QLabel(QStringLiteral("Nr"), this);
     nrLabel->setObjectName(QStringLiteral("LabelNr"));
-    edittracenr = new QSpinBox(this);
+    edittracenr = new TWholeNumberEdit(this);
     edittracenr->setObjectName(QStringLiteral("edittracenr"));
     edittracenr->setRange(1, 16);
     edittracenr->setValue(1);

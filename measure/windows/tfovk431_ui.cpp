@@ -7,6 +7,7 @@
 #include "chartlayer.h"
 #include "chartseries.h"
 #include "currencyedit.h"
+#include "numberedit.h"
 #include "pausenpanel.h"
 #include "spinedit.h"
 #include "statusled.h"
@@ -31,7 +32,6 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSpinBox>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -226,7 +226,7 @@ void TFoVK431::BuildForm()
     editTestname->setToolTip(QStringLiteral("Bezeichnung der Messreihe"));
     KLSchar = Named(new QCheckBox(QStringLiteral("Kennlinienschar"), Tracebox), "KLSchar");
     KLSchar->setToolTip(QStringLiteral("Kennlinienschar aktivieren"));
-    EditKennlinienNr = Named(new QSpinBox(Tracebox), "EditKennlinienNr");
+    EditKennlinienNr = Named(new TWholeNumberEdit(Tracebox), "EditKennlinienNr");
     EditKennlinienNr->setRange(0, 16);
     EditKennlinienNr->setValue(1);
     EditKennlinienNr->setToolTip(QStringLiteral("Index der Kennlinie"));
