@@ -30,6 +30,14 @@ class TstNumberEdit : public QObject {
     }
 
 private slots:
+    void initTestCase()
+    {
+        // The locale as the program's start-up forces it: its group
+        // separator is the point, which the fields must never read as such.
+        QLocale german(QLocale::German, QLocale::Germany);
+        german.setNumberOptions(QLocale::OmitGroupSeparator);
+        QLocale::setDefault(german);
+    }
     void init() { ResetLibraryGlobals(); }
 
     void decimalField_data()
