@@ -1,7 +1,8 @@
 // The scope set-up: what the dialog shows for the stored values and what OK
 // takes back, closing it without OK and Esc leaving it open, the main
 // window's applying, storing and re-arming after it on the simulated bench
-// with an unchanged rate kept as asked for, and the language chooser
+// with an unchanged rate kept as asked for, the timing typed key by key and
+// stored as meant in both decimal settings, and the language chooser
 // reached from it re-translating the open windows.
 
 #include "benchwindow.h"
@@ -24,6 +25,7 @@
 
 #include "qvpolyglotun.h"
 #include "znlib_msg.h"
+#include "znlib_progsettings.h"
 #include "znlib_settings.h"
 #include "znlib_translator.h"
 #include "znlib_vars.h"
@@ -83,6 +85,10 @@ private slots:
     void initTestCase()
     {
         QuietRaiseWarnings();
+        // The number formats the program's start-up forces, before any window.
+        QLocale german(QLocale::German, QLocale::Germany);
+        german.setNumberOptions(QLocale::OmitGroupSeparator);
+        QLocale::setDefault(german);
         UseOwnSimState(QStringLiteral("scopesetup"));
     }
     void init()
@@ -331,6 +337,56 @@ private slots:
         QCOMPARE(shot.TimeValues[PreTriggerSamples], 0.0);
         const double lastTime = (200000 - 16667) * 1000.0 / 16666666;
         QVERIFY2(qAbs(shot.LastTime - lastTime) < 1e-9, qPrintable(QString::number(shot.LastTime, 'g', 12)));
+    }
+
+    // Typed into a timing edit and ended with Enter (which presses OK) on
+    // the bench: the settings hold what was meant, with either decimal mark,
+    // ties to even, and a value beyond a limit at the nearer limit.
+    void typedTimingStored_data()
+    {
+        QTest::addColumn<int>("decimalCode");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        for (const int code : {44, 46}) {
+            const char *setting = code == 44 ? "comma" : "point";
+            QTest::addRow("record time, point, %s setting", setting)
+                << code << "EditTBase" << "2.5" << "SampleTime_ns" << "2500000";
+            QTest::addRow("record time, comma, %s setting", setting)
+                << code << "EditTBase" << "2,5" << "SampleTime_ns" << "2500000";
+            QTest::addRow("pre-trigger truncated, %s setting", setting)
+                << code << "EditTriggeroffset" << "7.9" << "TriggerOffset" << "7";
+        }
+        QTest::newRow("sample rate, tie to even") << 44 << "EditSampleRate" << "12,345" << "Samplerate_Hz"
+                                                  << "12340000";
+        QTest::newRow("pre-trigger, negative") << 44 << "EditTriggeroffset" << "-5" << "TriggerOffset" << "1";
+        QTest::newRow("averaging, decimal mark rounds") << 44 << "EditOversample" << "2,5" << "Oversampling"
+                                                        << "2";
+    }
+    void typedTimingStored()
+    {
+        QFETCH(int, decimalCode);
+        QFETCH(QString, edit);
+        QFETCH(QString, keys);
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        IniWriteInteger(QStringLiteral("PROGRAMM"), QStringLiteral("CSV_Kommazeichen_Wert"), decimalCode);
+        LoadProgramSettings();
+        bench = std::make_unique<TBenchWindow>(SimStatePath());
+        QVERIFY(bench->Start());
+        bool closed = false;
+        WhenSetupShown([&](TFoScopeSetup *f) {
+            auto *field = f->findChild<TSpinEdit *>(edit);
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, keys);
+            QTest::keyClick(field, Qt::Key_Enter);
+            closed = !f->isVisible();
+        });
+        QTest::mouseClick(bench->window()->SetupBtn, Qt::LeftButton);
+        QVERIFY(closed);
+        QCOMPARE(Keys(*folder, QStringLiteral("BETRIEBSART")).value(key), stored);
     }
 
     // Without a cancel button Esc ends nothing, wherever the focus is; the
