@@ -1,6 +1,7 @@
 // The axis dialog: its form, where it opens for a click near the screen's
 // edges, a click on each axis of the main chart, the values it shows (from
-// the scale rows or from the settings) and what OK and Cancel leave behind.
+// the scale rows or from the settings), what OK and Cancel leave behind, and
+// numbers typed key by key stored as meant in both decimal settings.
 
 #include "measurefixture.h"
 #include "measuretest.h"
@@ -321,6 +322,56 @@ private slots:
         CompareAxis(w->XYChart->LeftAxis(), {-25.5, 125.5, 10});
         CompareAxis(w->XYChart->BottomAxis(), {-0.275, 8.775, 0.5});
         QCOMPARE(Keys(*folder, ChartSectionInFile).value("User_Umax"), QStringLiteral("8,50"));
+    }
+
+    // Typed key by key, then OK: a point and a comma both are the decimal
+    // mark, a second mark does not enter, more decimals than the field keeps
+    // round with ties to even, and the settings hold what the field showed.
+    void typedValuesStored_data()
+    {
+        QTest::addColumn<int>("decimalCode");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("stored"); // with the comma; the point setting writes a point
+        for (const int code : {44, 46}) {
+            const char *setting = code == 44 ? "comma" : "point";
+            QTest::addRow("I max, point, %s setting", setting) << code << "editimax" << "12.5" << "User_Imax" << 12.5
+                                                               << "12,5";
+            QTest::addRow("ticks, negative tie, %s setting", setting)
+                << code << "editIticks" << "-3.25" << "User_ITicks" << -3.2 << "-3,2";
+            QTest::addRow("second mark does not enter, %s setting", setting)
+                << code << "editimax" << "1.234,5" << "User_Imax" << 1.2 << "1,2";
+            QTest::addRow("U max, comma, %s setting", setting) << code << "EditUMax" << "8,125" << "User_Umax"
+                                                               << 8.12 << "8,12";
+        }
+        QTest::newRow("U min, negative") << 44 << "EditUmin" << "-2.5" << "User_Umin" << -2.5 << "-2,50";
+    }
+    void typedValuesStored()
+    {
+        QFETCH(int, decimalCode);
+        QFETCH(QString, edit);
+        QFETCH(QString, keys);
+        QFETCH(QString, key);
+        QFETCH(double, value);
+        QFETCH(QString, stored);
+        IniWriteInteger(QStringLiteral("PROGRAMM"), QStringLiteral("CSV_Kommazeichen_Wert"), decimalCode);
+        LoadProgramSettings();
+        if (decimalCode == 46)
+            stored.replace(u',', u'.');
+        RunDialog(u'I', ScreenMiddle(), true, [&](TFoAxisSetup *d) {
+            auto *field = d->findChild<QDoubleSpinBox *>(edit);
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, keys);
+        });
+        const QMap<QString, double> taken{{"User_Imax", w->User_Imax},
+                                          {"User_ITicks", w->User_ITicks},
+                                          {"User_Umax", w->User_Umax},
+                                          {"User_Umin", w->User_Umin}};
+        QCOMPARE(taken.value(key), value);
+        QCOMPARE(Keys(*folder, ChartSectionInFile).value(key), stored);
     }
 
     // Cancel changes no value, flag or axis.
