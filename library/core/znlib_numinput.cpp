@@ -2,6 +2,7 @@
 
 #include "znlib_str.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -61,7 +62,7 @@ TTypedNumber ParseTypedNumber(const QString &text, int decimals)
             return {};
     }
     if (whole.isEmpty() && fraction.isEmpty())
-        return {TNumberInput::Intermediate, 0};
+        return {QValidator::Intermediate, 0};
 
     if (whole.isEmpty())
         whole = QStringLiteral("0");
@@ -77,7 +78,23 @@ TTypedNumber ParseTypedNumber(const QString &text, int decimals)
         return {};
     if (negative && value != 0)
         value = -value;
-    return {TNumberInput::Acceptable, value};
+    return {QValidator::Acceptable, value};
+}
+
+QValidator::State NumberFieldState(const QString &text, int decimals, double minimum, double maximum)
+{
+    const TTypedNumber typed = ParseTypedNumber(text, decimals);
+    if (typed.State == QValidator::Acceptable && (typed.Value < minimum || typed.Value > maximum))
+        return QValidator::Intermediate;
+    return typed.State;
+}
+
+QString ClampedNumberText(const QString &text, int decimals, double minimum, double maximum)
+{
+    const TTypedNumber typed = ParseTypedNumber(text, decimals);
+    if (typed.State != QValidator::Acceptable)
+        return QString();
+    return FloatToStrDec(decimals, std::clamp(typed.Value, minimum, maximum));
 }
 
 double RoundToDecimals(double value, int decimals)

@@ -4,14 +4,14 @@
 // a point and a comma both are the decimal mark, whatever the decimal
 // character of the settings is, since the keypad gives one or the other.
 // Nothing is read as a thousands separator, and no typed character is
-// dropped: a text that is no number is refused as a whole.
+// dropped: a text that is no number is refused as a whole. The fields hand
+// their text here without their unit; none of them parses a number itself.
 
 #include <QString>
-
-enum class TNumberInput { Invalid, Intermediate, Acceptable };
+#include <QValidator>
 
 struct TTypedNumber {
-    TNumberInput State = TNumberInput::Invalid;
+    QValidator::State State = QValidator::Invalid;
     // The number typed, rounded to the field's decimals with ties to even on
     // the digits as typed (12.125 with 2 decimals gives 12.12); 0 unless
     // the text is Acceptable.
@@ -22,6 +22,16 @@ struct TTypedNumber {
 // whole numbers). Blanks at both ends do not count. An empty text, a lone
 // sign or a lone decimal mark is Intermediate: the typing has only begun.
 TTypedNumber ParseTypedNumber(const QString &text, int decimals);
+
+// As ParseTypedNumber, within the field's limits: a number beyond a limit,
+// negative ones included, is Intermediate, for it is taken and moved to the
+// nearer limit when the typing ends (ClampedNumberText).
+QValidator::State NumberFieldState(const QString &text, int decimals, double minimum, double maximum);
+
+// The number of the text moved into the limits, written with the decimals
+// and the decimal character of the settings; a null text when the text
+// holds no number, so that the field goes back to the value it had.
+QString ClampedNumberText(const QString &text, int decimals, double minimum, double maximum);
 
 // The value rounded to the given decimals with ties to even, as a setpoint
 // is rounded from it (12.125 with 2 decimals gives 12.12).

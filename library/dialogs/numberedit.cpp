@@ -3,8 +3,6 @@
 #include "znlib_numinput.h"
 #include "znlib_str.h"
 
-#include <algorithm>
-
 namespace {
 
 // The number in a spin box's text, without its prefix and suffix.
@@ -17,21 +15,6 @@ QString NumberPart(QString text, const QString &prefix, const QString &suffix)
     return text;
 }
 
-// A number beyond a limit is not refused: it can still be corrected, and
-// when the typing ends it moves to the nearer limit.
-QValidator::State NumberState(const TTypedNumber &typed, double minimum, double maximum)
-{
-    switch (typed.State) {
-    case TNumberInput::Invalid:
-        return QValidator::Invalid;
-    case TNumberInput::Intermediate:
-        return QValidator::Intermediate;
-    case TNumberInput::Acceptable:
-        break;
-    }
-    return typed.Value < minimum || typed.Value > maximum ? QValidator::Intermediate : QValidator::Acceptable;
-}
-
 } // namespace
 
 TNumberEdit::TNumberEdit(QWidget *parent)
@@ -41,15 +24,14 @@ TNumberEdit::TNumberEdit(QWidget *parent)
 
 QValidator::State TNumberEdit::validate(QString &text, int &) const
 {
-    return NumberState(ParseTypedNumber(NumberPart(text, prefix(), suffix()), decimals()), minimum(), maximum());
+    return NumberFieldState(NumberPart(text, prefix(), suffix()), decimals(), minimum(), maximum());
 }
 
 void TNumberEdit::fixup(QString &input) const
 {
-    const TTypedNumber typed = ParseTypedNumber(NumberPart(input, prefix(), suffix()), decimals());
-    // Without a number the field goes back to its value.
-    if (typed.State == TNumberInput::Acceptable)
-        input = prefix() + textFromValue(std::clamp(typed.Value, minimum(), maximum())) + suffix();
+    const QString fixed = ClampedNumberText(NumberPart(input, prefix(), suffix()), decimals(), minimum(), maximum());
+    if (!fixed.isNull())
+        input = prefix() + fixed + suffix();
 }
 
 QString TNumberEdit::textFromValue(double value) const
@@ -69,15 +51,14 @@ TWholeNumberEdit::TWholeNumberEdit(QWidget *parent)
 
 QValidator::State TWholeNumberEdit::validate(QString &text, int &) const
 {
-    return NumberState(ParseTypedNumber(NumberPart(text, prefix(), suffix()), 0), minimum(), maximum());
+    return NumberFieldState(NumberPart(text, prefix(), suffix()), 0, minimum(), maximum());
 }
 
 void TWholeNumberEdit::fixup(QString &input) const
 {
-    const TTypedNumber typed = ParseTypedNumber(NumberPart(input, prefix(), suffix()), 0);
-    if (typed.State == TNumberInput::Acceptable)
-        input = prefix() + textFromValue(int(std::clamp(typed.Value, double(minimum()), double(maximum()))))
-                + suffix();
+    const QString fixed = ClampedNumberText(NumberPart(input, prefix(), suffix()), 0, minimum(), maximum());
+    if (!fixed.isNull())
+        input = prefix() + fixed + suffix();
 }
 
 QString TWholeNumberEdit::textFromValue(int value) const
@@ -87,6 +68,7 @@ QString TWholeNumberEdit::textFromValue(int value) const
 
 int TWholeNumberEdit::valueFromText(const QString &text) const
 {
+    // Only a number within the limits is taken as it stands.
     const double value = ParseTypedNumber(NumberPart(text, prefix(), suffix()), 0).Value;
-    return int(std::clamp(value, double(minimum()), double(maximum())));
+    return int(qBound(double(minimum()), value, double(maximum())));
 }

@@ -1,13 +1,12 @@
 // What a number field makes of a typed text: either decimal mark, never a
 // thousands separator, rounding to the field's decimals with ties to even on
-// the digits as typed, and the texts that are not yet or never a number.
+// the digits as typed, the texts that are not yet or never a number, and a
+// number beyond the field's limits moved to the nearer one.
 #include "testsupport.h"
 #include "znlib_numinput.h"
 #include "znlib_str.h"
 
 #include <QtTest>
-
-Q_DECLARE_METATYPE(TNumberInput)
 
 class TestNumInput : public QObject {
     Q_OBJECT
@@ -20,11 +19,11 @@ private slots:
         QTest::addColumn<ushort>("decimalChar");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("decimals");
-        QTest::addColumn<TNumberInput>("state");
+        QTest::addColumn<QValidator::State>("state");
         QTest::addColumn<double>("value");
-        const auto ok = TNumberInput::Acceptable;
-        const auto typing = TNumberInput::Intermediate;
-        const auto refused = TNumberInput::Invalid;
+        const auto ok = QValidator::Acceptable;
+        const auto typing = QValidator::Intermediate;
+        const auto refused = QValidator::Invalid;
         for (const ushort mark : {ushort(','), ushort('.')}) {
             const QString tag = mark == ',' ? QStringLiteral("comma setting: ") : QStringLiteral("point setting: ");
             auto row = [&](const char *name) -> QTestData & {
@@ -71,15 +70,39 @@ private slots:
         QFETCH(ushort, decimalChar);
         QFETCH(QString, text);
         QFETCH(int, decimals);
-        QFETCH(TNumberInput, state);
+        QFETCH(QValidator::State, state);
         QFETCH(double, value);
         DecimalChar = QChar(decimalChar);
         const TTypedNumber typed = ParseTypedNumber(text, decimals);
         QCOMPARE(typed.State, state);
         QCOMPARE(typed.Value, value);
         // What the field shows again of it reads back as the same number.
-        if (state == TNumberInput::Acceptable)
+        if (state == QValidator::Acceptable)
             QCOMPARE(ParseTypedNumber(FloatToStrDec(decimals, value), decimals).Value, value);
+    }
+
+    void limits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QValidator::State>("state");
+        QTest::addColumn<QString>("clamped"); // null: back to the field's value
+        QTest::newRow("within") << "7.9" << QValidator::Acceptable << "7,9";
+        QTest::newRow("on the limit") << "10" << QValidator::Acceptable << "10,0";
+        QTest::newRow("negative, below") << "-5" << QValidator::Intermediate << "1,0";
+        QTest::newRow("above") << "79" << QValidator::Intermediate << "10,0";
+        QTest::newRow("rounded onto the limit") << "10,04" << QValidator::Acceptable << "10,0";
+        QTest::newRow("empty") << "" << QValidator::Intermediate << QString();
+        QTest::newRow("no number") << "7x" << QValidator::Invalid << QString();
+    }
+    // A field of one decimal from 1 to 10.
+    void limits()
+    {
+        QFETCH(QString, text);
+        QFETCH(QValidator::State, state);
+        QFETCH(QString, clamped);
+        QCOMPARE(NumberFieldState(text, 1, 1, 10), state);
+        QCOMPARE(ClampedNumberText(text, 1, 1, 10), clamped);
+        QCOMPARE(ClampedNumberText(text, 1, 1, 10).isNull(), clamped.isNull());
     }
 
     // Rounding a value to a field's decimals agrees with the setpoint
