@@ -2,6 +2,8 @@
 
 #include "chartlayer.h"
 #include "chartseries.h"
+#include "znlib_numinput.h"
+#include "znlib_str.h"
 #include "znlib_translator.h"
 
 #include <QCheckBox>
@@ -63,9 +65,28 @@ QString AxisName(int index)
     return index < 4 ? EditorText(names[index]) : EditorText("extra").arg(index - 3);
 }
 
+// An axis value reads what is typed as every number field of the program
+// does: a point or a comma as the decimal mark, never a thousands separator.
+// (The chart layer cannot use the library's number fields.)
+class TAxisValueBox : public QDoubleSpinBox {
+protected:
+    QValidator::State validate(QString &text, int &) const override
+    {
+        return NumberFieldState(text, decimals(), minimum(), maximum());
+    }
+    void fixup(QString &input) const override
+    {
+        const QString fixed = ClampedNumberText(input, decimals(), minimum(), maximum());
+        if (!fixed.isNull())
+            input = fixed;
+    }
+    QString textFromValue(double value) const override { return FloatToStrDec(decimals(), value); }
+    double valueFromText(const QString &text) const override { return ParseTypedNumber(text, decimals()).Value; }
+};
+
 QDoubleSpinBox *ValueBox(const QString &name)
 {
-    auto *box = new QDoubleSpinBox;
+    auto *box = new TAxisValueBox;
     box->setObjectName(name);
     box->setRange(-DBL_MAX, DBL_MAX);
     box->setDecimals(6);

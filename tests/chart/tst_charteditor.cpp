@@ -1,5 +1,6 @@
 // The chart editor on a real chart: series title, colour and visibility, an
-// axis range, the title and the legend, each taking effect at once.
+// axis range (also typed, with a decimal point), the title and the legend,
+// each taking effect at once.
 
 #include "charteditor.h"
 #include "chartlayer.h"
@@ -29,9 +30,19 @@ class TestChartEditor : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void seriesTitleAndColour();
     void axisTitleAndLegend();
 };
+
+void TestChartEditor::initTestCase()
+{
+    // The number formats the program's start-up forces: the locale's group
+    // separator is the point.
+    QLocale german(QLocale::German, QLocale::Germany);
+    german.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(german);
+}
 
 void TestChartEditor::seriesTitleAndColour()
 {
@@ -102,6 +113,13 @@ void TestChartEditor::axisTitleAndLegend()
     QCOMPARE(chart.LeftAxis()->Minimum(), -100.0);
     QCOMPARE(chart.LeftAxis()->Maximum(), 1000.0);
     QCOMPARE(chart.LeftAxis()->Increment(), 100.0);
+    // Typed, a point is the decimal mark as in every number field, not a
+    // thousands separator of the program's German formats.
+    editor.axisIncrement->selectAll();
+    QTest::keyClicks(editor.axisIncrement, QStringLiteral("12.5"));
+    QTest::keyClick(editor.axisIncrement, Qt::Key_Enter);
+    QCOMPARE(chart.LeftAxis()->Increment(), 12.5);
+    QCOMPARE(editor.axisIncrement->text(), QStringLiteral("12,500000"));
     editor.axisTitle->selectAll();
     QTest::keyClicks(editor.axisTitle, QStringLiteral("A"));
     QCOMPARE(chart.LeftAxis()->Title(), QStringLiteral("A"));
