@@ -27,7 +27,7 @@ run_one() {
   fi
 }
 
-names=(vkreplies settings langfile propertypath)
+names=(vkreplies settings langfile propertypath numinput)
 status=0
 for ((i = 0; i < ${#names[@]}; i += 2)); do
   pids=()
