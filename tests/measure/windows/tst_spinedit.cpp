@@ -123,6 +123,18 @@ private slots:
         QCOMPARE(seen, value);
     }
 
+    // A value set by code with more decimals than the edit shows (a stored
+    // setting written by hand) shows as the setpoint is rounded from it.
+    void valueSetByCodeShowsTheSetpoint()
+    {
+        window = NewWindowWithoutDevices();
+        window->State.EditGateSpannung.SetValue(12.125);
+        window->State.editlaststrom.SetValue(12.25);
+        QCOMPARE(window->EditGateSpannung->text(), QStringLiteral("12,12"));
+        QCOMPARE(window->editlaststrom->text(), QStringLiteral("12,2"));
+        QCOMPARE(window->State.EditGateSpannung.Value(), 12.125);
+    }
+
     // Typed into a pulse parameter edit and ended with Enter: the field shows
     // what goes to the set, one "P" carries it (load current in tenths and
     // gate voltage in hundredths, ties to even), and the settings keep it.
