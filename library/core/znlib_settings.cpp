@@ -1,6 +1,7 @@
 #include "znlib_settings.h"
 
 #include "znlib_fil.h"
+#include "znlib_initext.h"
 #include "znlib_notify.h"
 #include "znlib_str.h"
 #include "znlib_textfile.h"
@@ -50,13 +51,10 @@ bool ParseInt(const QString &text, int &value)
 }
 
 // The string rule of the readers: the default that was found (in any letter
-// case) goes back into the file. A default that the Windows-1252 file cannot
-// hold (a folder derived from a name such as "Łódź") stays out of it: written
-// with "?" it would name another folder at the next start, while left out it
-// is derived the same way again.
+// case) goes back into the file.
 void WriteBackIfDefault(const QString &section, const QString &key, const QString &text, const QString &def)
 {
-    if (!text.isEmpty() && text.compare(def, Qt::CaseInsensitive) == 0 && IsAnsiText(text))
+    if (!text.isEmpty() && text.compare(def, Qt::CaseInsensitive) == 0)
         WriteRaw(section, key, text);
 }
 

@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 
 namespace {
@@ -57,11 +56,6 @@ QByteArray EncodeAnsi(const QString &text)
         bytes[i] = static_cast<char>(code < 0 ? '?' : code);
     }
     return bytes;
-}
-
-bool IsAnsiText(const QString &text)
-{
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return AnsiCode(c) >= 0; });
 }
 
 QStringList SplitTextLines(const QString &text)

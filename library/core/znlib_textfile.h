@@ -15,9 +15,6 @@ QChar AnsiChar(int code);
 QString DecodeAnsi(const QByteArray &bytes);
 // Characters without a Windows-1252 code become "?".
 QByteArray EncodeAnsi(const QString &text);
-// True when every character of the text has a Windows-1252 code, so that a
-// file keeps it as it is.
-bool IsAnsiText(const QString &text);
 
 // Splits at CR LF, lone LF or lone CR; a final line end gives no empty last line.
 QStringList SplitTextLines(const QString &text);
