@@ -122,6 +122,8 @@ void TDirectIniFile::WriteString(const QString &section, const QString &key, con
             lines.append(QString());
         lines << u'[' + section + u']' << entry;
     } else if (const qsizetype i = FindKey(lines, range, key); i >= 0) {
+        if (lines[i] == entry)
+            return; // the file holds it already
         lines[i] = entry;
     } else {
         // After the section's last entry, before the blank lines that part it from the next.

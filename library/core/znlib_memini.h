@@ -38,6 +38,9 @@ public:
     // True when the content holds changes that no successful UpdateFile has
     // written yet; writing a key's present value again is no change.
     bool Modified() const { return m_modified; }
+    // UpdateFile only when there is a change to write: a file that already
+    // holds the content is left alone. False when the change cannot be written.
+    bool Flush() const { return !m_modified || UpdateFile(); }
 
 private:
     struct Section {

@@ -34,13 +34,14 @@ QString ReadRaw(const QString &section, const QString &key, const QString &defTe
     return SettingsFile ? SettingsFile->ReadString(section, key, defText) : defText;
 }
 
-// Writes and flushes; a failed flush leaves the value written in memory.
+// Writes and flushes; a failed flush leaves the value written in memory. A
+// value that the file holds already costs no rewrite.
 void WriteRaw(const QString &section, const QString &key, const QString &text)
 {
     if (!SettingsFile)
         return;
     SettingsFile->WriteString(section, key, text);
-    SettingsFile->UpdateFile();
+    SettingsFile->Flush();
 }
 
 bool ParseInt(const QString &text, int &value)
@@ -167,7 +168,7 @@ QString IniReadStringFrom(TMemIniFile &ini, const QString &section, const QStrin
     const QString trimmed = TrimControl(text);
     if (!text.isEmpty() && text.compare(def, Qt::CaseInsensitive) == 0) {
         ini.WriteString(section, key, trimmed);
-        ini.UpdateFile();
+        ini.Flush();
     }
     return trimmed;
 }
@@ -183,7 +184,7 @@ int IniReadIntegerFrom(TMemIniFile &ini, const QString &section, const QString &
     }
     if (text == defText) {
         ini.WriteString(section, key, text);
-        ini.UpdateFile();
+        ini.Flush();
     }
     return value;
 }
@@ -221,7 +222,7 @@ void CloseSettingsFile()
         return;
     // Nothing to write, nothing to fail: a settings file that may only be
     // read (locked by an administrator) closes quietly until a change is lost.
-    if (SettingsFile->Modified() && !SettingsFile->UpdateFile()) {
+    if (!SettingsFile->Flush()) {
         Notify({TNoticeKind::ConfirmBox, QStringLiteral("Fehler beim Schliessen von ") + SettingsFileName});
         return;
     }
@@ -312,7 +313,7 @@ void MergePatch(const QString &patchName)
     SettingsFile.reset();
     SettingsFile = std::make_unique<TMemIniFile>(SettingsFileName);
     ApplyPatchLines(*SettingsFile, lines);
-    if (!SettingsFile->UpdateFile())
+    if (!SettingsFile->Flush())
         throw std::runtime_error("settings file cannot be written");
 }
 
