@@ -290,12 +290,26 @@ bool IsKeptPatch(const QString &patchName, const QStringList &lines)
         && QFileInfo(patchName).lastModified() == Kept.modified;
 }
 
+// A patch that cannot be read (an administrator's file that the user may not
+// open) is passed over like one that cannot be removed: one note per run that
+// names it, while the settings come from the settings file as before.
+QString UnreadablePatchNoted;
+
+bool ReadPatch(const QString &patchName, QStringList &lines)
+{
+    if (ReadIniLines(patchName, lines))
+        return true;
+    if (UnreadablePatchNoted != patchName) {
+        UnreadablePatchNoted = patchName;
+        Notify({TNoticeKind::InfoBox, QStringLiteral("Fehler beim Öffnen von ") + patchName});
+    }
+    return false;
+}
+
 void MergePatch(const QString &patchName)
 {
     QStringList lines;
-    if (!ReadAnsiLines(patchName, lines))
-        throw std::runtime_error("patch cannot be read");
-    if (IsKeptPatch(patchName, lines))
+    if (!ReadPatch(patchName, lines) || IsKeptPatch(patchName, lines))
         return;
     QDir().mkpath(Configpath + QStringLiteral("/UPDATES"));
     // A settings file that cannot be read must not cost the patch: it stays

@@ -104,6 +104,7 @@ private slots:
     void undeletablePatchMergedOncePerRun();
     void readOnlyPatchIsDeletedAfterANote();
     void noSecondMergeWhileTheNoteIsOpen();
+    void unreadablePatchIsPassedOver();
     void bounds();
     void readersOnAGivenObject();
     void delays();
@@ -515,6 +516,42 @@ void TstSettings::noSecondMergeWhileTheNoteIsOpen()
     QCOMPARE(m_app->readFile(ArchiveName(1)), QByteArray("[S]\r\nk=patched\r\n"));
     QVERIFY(!QFileInfo::exists(m_app->path() + u'/' + ArchiveName(2)));
     QCOMPARE(Keys(*m_app, QStringLiteral("S")), (QMap<QString, QString>{{"k", "patched"}, {"during", "1"}}));
+}
+
+// A patch that the user may not read (an administrator's, mode 000): one
+// note per run that names the patch, and the user's settings, however many
+// accesses the run makes; once it can be read it is merged.
+void TstSettings::unreadablePatchIsPassedOver()
+{
+    const QByteArray content = "[S]\r\nk=mine\r\n";
+    m_app->writeSettings(content);
+    const QString patch = m_app->path() + QStringLiteral("/Config/UPDATE.INI");
+    m_app->writeFile(QStringLiteral("Config/UPDATE.INI"), "[S]\r\nk=patched\r\n");
+    QVERIFY(QFile::setPermissions(patch, {}));
+    {
+        OwnerChecksOnly checks;
+        if (QFile(patch).open(QIODevice::ReadOnly))
+            QSKIP("this process reads files that their modes forbid");
+        // The steps of a start, then the accesses of a run and its end.
+        ApplyUpdateIni();
+        LoadProgramSettings();
+        QCOMPARE(IniReadString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("mine"));
+        CloseSettingsFile();
+        QCOMPARE(IniReadString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("mine"));
+        QCOMPARE(IniReadInteger(QStringLiteral("PROGRAMM"), QStringLiteral("Hintdauer"), 1), 5000);
+        QVERIFY(IniWriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("mine")));
+        CloseSettingsFile();
+    }
+    QCOMPARE(m_catcher->texts(), QStringList{QStringLiteral("Fehler beim Öffnen von ") + patch});
+    QCOMPARE(m_catcher->notices.first().Kind, TNoticeKind::InfoBox);
+    QCOMPARE(m_app->sectionLines(QStringLiteral("S")), QStringList{QStringLiteral("k=mine")});
+    QVERIFY(QFileInfo::exists(patch));
+    QVERIFY(!QFileInfo::exists(m_app->path() + u'/' + ArchiveName(1)));
+
+    QVERIFY(QFile::setPermissions(patch, QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(IniReadString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("patched"));
+    QVERIFY(QFileInfo::exists(m_app->path() + u'/' + ArchiveName(1)));
+    QCOMPARE(m_catcher->texts().size(), 1);
 }
 
 void TstSettings::bounds()
