@@ -3,7 +3,7 @@
 //
 //   settings_probe read FILE
 //     reads FILE as the settings object again and again until its standard
-//     input closes; prints "READS n" after every hundred reads and at the end
+//     input closes; prints "READS n" after each read and at the end
 //     "DONE reads torn", torn counting reads that did not hold one version
 //     whole (settingsversions.h).
 //   settings_probe write FILE LIMIT COUNT
@@ -48,10 +48,8 @@ int Read(const QString &fileName)
         } catch (...) {
             ++torn;
         }
-        if (++reads % 100 == 0) {
-            std::printf("READS %ld\n", reads);
-            std::fflush(stdout);
-        }
+        std::printf("READS %ld\n", ++reads);
+        std::fflush(stdout);
     } while (!InputClosed());
     std::printf("DONE %ld %ld\n", reads, torn);
     return 0;

@@ -9,7 +9,6 @@
 
 #include "znlib_initext.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 #include <QScopeGuard>
@@ -39,15 +38,19 @@ QByteArray VersionBytes(QChar letter, int count)
     return bytes;
 }
 
-// The number of the last "READS n" line the reader has printed so far.
-long ReadsSoFar(QProcess &reader, long before)
+// Waits until the reader reports a read after the given number of reads;
+// the number it reports, or the old one when the reader has ended or hangs.
+long NextRead(QProcess &reader, long before)
 {
-    reader.waitForReadyRead(0);
     long reads = before;
-    while (reader.canReadLine()) {
-        const QByteArray line = reader.readLine().trimmed();
-        if (line.startsWith("READS "))
-            reads = line.mid(6).toLong();
+    while (reads == before) {
+        if (!reader.canReadLine() && !reader.waitForReadyRead(SafetyNetMs))
+            break;
+        while (reader.canReadLine()) {
+            const QByteArray line = reader.readLine().trimmed();
+            if (line.startsWith("READS "))
+                reads = line.mid(6).toLong();
+        }
     }
     return reads;
 }
@@ -64,12 +67,13 @@ private slots:
 };
 
 // A longer and a shorter version written in turn while another process reads
-// the file as a settings object: every read holds one version whole.
+// the file as a settings object again and again: every read holds one
+// version whole.
 void TstInPlaceWrite::readerBesideTheWriter()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ZARVENT.INI"));
-    QVERIFY(WriteBytes(path, VersionBytes(u'A', 2000)));
+    QVERIFY(WriteBytes(path, VersionBytes(u'A', 1000)));
     const ino_t inode = Inode(path);
 
     QProcess reader;
@@ -83,14 +87,14 @@ void TstInPlaceWrite::readerBesideTheWriter()
         LockedFolder lock(dir.path());
         if (!lock.locked())
             QSKIP("this process cannot be kept out of a folder");
-        long reads = 0;
-        int writes = 0;
-        const QDeadlineTimer safetyNet(SafetyNetMs);
-        while (writes < 200 || reads < 1000) {
-            QVERIFY2(!safetyNet.hasExpired(), qPrintable(QStringLiteral("%1 reads").arg(reads)));
-            QVERIFY(WriteIniLinesAtomic(path, writes % 2 ? VersionLines(u'A', 2000) : VersionLines(u'B', 1500)));
-            ++writes;
-            reads = ReadsSoFar(reader, reads);
+        // After each rewrite the reader reads at least once more, so that
+        // its reads run beside the rewrites whatever the machine's speed.
+        long reads = NextRead(reader, 0);
+        for (int writes = 0; writes < 300; ++writes) {
+            QVERIFY(WriteIniLinesAtomic(path, writes % 2 ? VersionLines(u'A', 1000) : VersionLines(u'B', 750)));
+            const long before = reads;
+            reads = NextRead(reader, before);
+            QVERIFY2(reads > before, "the reader has ended");
         }
     }
     reader.closeWriteChannel();
