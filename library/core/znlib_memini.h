@@ -1,7 +1,8 @@
 #pragma once
 // The in-memory copy of an ini file (the settings file's object): sections and
 // keys found ignoring case, lines kept in file order, the whole file rewritten
-// on every flush.
+// by a flush that has a change to write (Windows-1252 with the references of
+// znlib_initext.h).
 
 #include <QList>
 #include <QString>
