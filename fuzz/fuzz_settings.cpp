@@ -3,6 +3,7 @@
 // (without a NUL byte there is no patch).
 
 #include "fuzzsupport.h"
+#include "znlib_initext.h"
 #include "znlib_memini.h"
 #include "znlib_settings.h"
 #include "znlib_str.h"
@@ -99,7 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FuzzCheck(ReadBytes(archived) == patchBytes, "the archive holds the patch unchanged");
         FuzzCheck(archive.removeRecursively(), "the archive can be emptied");
 
-        const auto entries = PatchEntries(SplitTextLines(DecodeAnsi(patchBytes)));
+        QStringList patchLines = SplitTextLines(DecodeAnsi(patchBytes));
+        for (QString &line : patchLines)
+            line = DecodeIniText(line);
+        const auto entries = PatchEntries(patchLines);
         for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
             const QString none = QStringLiteral("\x01none");
             FuzzCheck(SettingsFile->ReadString(it.key().first, it.key().second, none) == it.value(),

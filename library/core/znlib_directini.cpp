@@ -1,7 +1,7 @@
 #include "znlib_directini.h"
 
+#include "znlib_initext.h"
 #include "znlib_str.h"
-#include "znlib_textfile.h"
 
 #include <QFileInfo>
 
@@ -64,14 +64,14 @@ qsizetype FindKey(const QStringList &lines, std::pair<qsizetype, qsizetype> rang
 QStringList TDirectIniFile::Load() const
 {
     QStringList lines;
-    if (QFileInfo::exists(m_fileName) && !ReadAnsiLines(m_fileName, lines))
+    if (QFileInfo::exists(m_fileName) && !ReadIniLines(m_fileName, lines))
         lines.clear();
     return lines;
 }
 
 void TDirectIniFile::Store(const QStringList &lines) const
 {
-    if (!WriteAnsiLinesAtomic(m_fileName, lines))
+    if (!WriteIniLinesAtomic(m_fileName, lines))
         throw EIniWriteError(m_fileName);
 }
 
@@ -113,7 +113,7 @@ void TDirectIniFile::WriteString(const QString &section, const QString &key, con
 {
     QStringList lines;
     // A file that is there but cannot be read must not be replaced by one entry.
-    if (QFileInfo::exists(m_fileName) && !ReadAnsiLines(m_fileName, lines))
+    if (QFileInfo::exists(m_fileName) && !ReadIniLines(m_fileName, lines))
         throw EIniWriteError(m_fileName);
     const QString entry = key + u'=' + value;
     const auto range = FindSection(lines, section);
@@ -122,6 +122,8 @@ void TDirectIniFile::WriteString(const QString &section, const QString &key, con
             lines.append(QString());
         lines << u'[' + section + u']' << entry;
     } else if (const qsizetype i = FindKey(lines, range, key); i >= 0) {
+        if (lines[i] == entry)
+            return; // the file holds it already
         lines[i] = entry;
     } else {
         // After the section's last entry, before the blank lines that part it from the next.
@@ -136,7 +138,7 @@ void TDirectIniFile::WriteString(const QString &section, const QString &key, con
 void TDirectIniFile::EraseSection(const QString &section)
 {
     QStringList lines;
-    if (QFileInfo::exists(m_fileName) && !ReadAnsiLines(m_fileName, lines))
+    if (QFileInfo::exists(m_fileName) && !ReadIniLines(m_fileName, lines))
         throw EIniWriteError(m_fileName);
     const auto range = FindSection(lines, section);
     if (range.first < 0)

@@ -1,6 +1,7 @@
 #pragma once
 // An ini file without an in-memory copy: every read reads the file and every
-// write rewrites it at once (atomically, Windows-1252, CR LF). Lines it does
+// write rewrites it at once (atomically, Windows-1252 with the references of
+// znlib_initext.h, CR LF). Lines it does
 // not touch, comments included, stay as they are. A missing or unreadable
 // file reads as empty; the first write creates a missing file.
 

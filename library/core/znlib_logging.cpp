@@ -1,6 +1,7 @@
 #include "znlib_logging.h"
 
 #include "thdtimer.h"
+#include "znlib_initext.h"
 #include "znlib_progsettings.h"
 #include "znlib_settings.h"
 #include "znlib_program.h"
@@ -128,7 +129,7 @@ void TZNLogFile::SaveSettingsCopy()
 {
     ApplyUpdateIni();
     if (SettingsFile)
-        WriteAnsiLinesAtomic(LogSettingsCopyName(m_prefix, m_day), SettingsFile->GetStrings());
+        WriteIniLinesAtomic(LogSettingsCopyName(m_prefix, m_day), SettingsFile->GetStrings());
     CloseSettingsFile();
 }
 

@@ -1,7 +1,7 @@
 #include "znlib_memini.h"
 
+#include "znlib_initext.h"
 #include "znlib_str.h"
-#include "znlib_textfile.h"
 
 #include <QFileInfo>
 
@@ -24,7 +24,7 @@ TMemIniFile::TMemIniFile(const QString &fileName)
     if (!QFileInfo::exists(fileName))
         return;
     QStringList lines;
-    if (!ReadAnsiLines(fileName, lines))
+    if (!ReadIniLines(fileName, lines))
         throw std::runtime_error("settings file cannot be read");
     SetStrings(lines);
     m_modified = false;
@@ -181,7 +181,7 @@ QStringList TMemIniFile::ReadSectionValues(const QString &section) const
 
 bool TMemIniFile::UpdateFile() const
 {
-    if (!WriteAnsiLinesAtomic(m_fileName, GetStrings()))
+    if (!WriteIniLinesAtomic(m_fileName, GetStrings()))
         return false;
     m_modified = false;
     return true;

@@ -1,7 +1,8 @@
 #pragma once
 // The in-memory copy of an ini file (the settings file's object): sections and
 // keys found ignoring case, lines kept in file order, the whole file rewritten
-// on every flush.
+// by a flush that has a change to write (Windows-1252 with the references of
+// znlib_initext.h).
 
 #include <QList>
 #include <QString>
@@ -38,6 +39,9 @@ public:
     // True when the content holds changes that no successful UpdateFile has
     // written yet; writing a key's present value again is no change.
     bool Modified() const { return m_modified; }
+    // UpdateFile only when there is a change to write: a file that already
+    // holds the content is left alone. False when the change cannot be written.
+    bool Flush() const { return !m_modified || UpdateFile(); }
 
 private:
     struct Section {

@@ -1,6 +1,7 @@
 #include "znlib_settings.h"
 
 #include "znlib_fil.h"
+#include "znlib_initext.h"
 #include "znlib_notify.h"
 #include "znlib_str.h"
 #include "znlib_textfile.h"
@@ -33,13 +34,14 @@ QString ReadRaw(const QString &section, const QString &key, const QString &defTe
     return SettingsFile ? SettingsFile->ReadString(section, key, defText) : defText;
 }
 
-// Writes and flushes; a failed flush leaves the value written in memory.
+// Writes and flushes; a failed flush leaves the value written in memory. A
+// value that the file holds already costs no rewrite.
 void WriteRaw(const QString &section, const QString &key, const QString &text)
 {
     if (!SettingsFile)
         return;
     SettingsFile->WriteString(section, key, text);
-    SettingsFile->UpdateFile();
+    SettingsFile->Flush();
 }
 
 bool ParseInt(const QString &text, int &value)
@@ -50,13 +52,10 @@ bool ParseInt(const QString &text, int &value)
 }
 
 // The string rule of the readers: the default that was found (in any letter
-// case) goes back into the file. A default that the Windows-1252 file cannot
-// hold (a folder derived from a name such as "Łódź") stays out of it: written
-// with "?" it would name another folder at the next start, while left out it
-// is derived the same way again.
+// case) goes back into the file.
 void WriteBackIfDefault(const QString &section, const QString &key, const QString &text, const QString &def)
 {
-    if (!text.isEmpty() && text.compare(def, Qt::CaseInsensitive) == 0 && IsAnsiText(text))
+    if (!text.isEmpty() && text.compare(def, Qt::CaseInsensitive) == 0)
         WriteRaw(section, key, text);
 }
 
@@ -169,7 +168,7 @@ QString IniReadStringFrom(TMemIniFile &ini, const QString &section, const QStrin
     const QString trimmed = TrimControl(text);
     if (!text.isEmpty() && text.compare(def, Qt::CaseInsensitive) == 0) {
         ini.WriteString(section, key, trimmed);
-        ini.UpdateFile();
+        ini.Flush();
     }
     return trimmed;
 }
@@ -185,7 +184,7 @@ int IniReadIntegerFrom(TMemIniFile &ini, const QString &section, const QString &
     }
     if (text == defText) {
         ini.WriteString(section, key, text);
-        ini.UpdateFile();
+        ini.Flush();
     }
     return value;
 }
@@ -223,7 +222,7 @@ void CloseSettingsFile()
         return;
     // Nothing to write, nothing to fail: a settings file that may only be
     // read (locked by an administrator) closes quietly until a change is lost.
-    if (SettingsFile->Modified() && !SettingsFile->UpdateFile()) {
+    if (!SettingsFile->Flush()) {
         Notify({TNoticeKind::ConfirmBox, QStringLiteral("Fehler beim Schliessen von ") + SettingsFileName});
         return;
     }
@@ -291,12 +290,26 @@ bool IsKeptPatch(const QString &patchName, const QStringList &lines)
         && QFileInfo(patchName).lastModified() == Kept.modified;
 }
 
+// A patch that cannot be read (an administrator's file that the user may not
+// open) is passed over like one that cannot be removed: one note per run that
+// names it, while the settings come from the settings file as before.
+QString UnreadablePatchNoted;
+
+bool ReadPatch(const QString &patchName, QStringList &lines)
+{
+    if (ReadIniLines(patchName, lines))
+        return true;
+    if (UnreadablePatchNoted != patchName) {
+        UnreadablePatchNoted = patchName;
+        Notify({TNoticeKind::InfoBox, QStringLiteral("Fehler beim Öffnen von ") + patchName});
+    }
+    return false;
+}
+
 void MergePatch(const QString &patchName)
 {
     QStringList lines;
-    if (!ReadAnsiLines(patchName, lines))
-        throw std::runtime_error("patch cannot be read");
-    if (IsKeptPatch(patchName, lines))
+    if (!ReadPatch(patchName, lines) || IsKeptPatch(patchName, lines))
         return;
     QDir().mkpath(Configpath + QStringLiteral("/UPDATES"));
     // A settings file that cannot be read must not cost the patch: it stays
@@ -314,7 +327,7 @@ void MergePatch(const QString &patchName)
     SettingsFile.reset();
     SettingsFile = std::make_unique<TMemIniFile>(SettingsFileName);
     ApplyPatchLines(*SettingsFile, lines);
-    if (!SettingsFile->UpdateFile())
+    if (!SettingsFile->Flush())
         throw std::runtime_error("settings file cannot be written");
 }
 

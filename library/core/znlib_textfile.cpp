@@ -5,10 +5,11 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 
 namespace {
@@ -59,11 +60,6 @@ QByteArray EncodeAnsi(const QString &text)
     return bytes;
 }
 
-bool IsAnsiText(const QString &text)
-{
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return AnsiCode(c) >= 0; });
-}
-
 QStringList SplitTextLines(const QString &text)
 {
     QStringList lines;
@@ -83,11 +79,26 @@ QStringList SplitTextLines(const QString &text)
     return lines;
 }
 
+namespace {
+
+// An advisory lock on an open file, held until the handle closes. Where the
+// file system keeps no locks the file is used without one.
+void LockFile(int fd, int operation)
+{
+    while (::flock(fd, operation) != 0 && errno == EINTR) {
+    }
+}
+
+} // namespace
+
 bool ReadAnsiLines(const QString &fileName, QStringList &lines)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
+    // A copy of the program that rewrites the file in its place holds the
+    // lock exclusively meanwhile: the read meets the old or the new text.
+    LockFile(file.handle(), LOCK_SH);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
@@ -126,13 +137,15 @@ bool ReadAllFrom(int fd, QByteArray &bytes)
     }
 }
 
-// Rewrites an existing file through its own handle. The old content is kept
+// Rewrites an existing file through its own handle, under an exclusive lock
+// that readers among the program's copies wait for. The old content is kept
 // in memory so that a write the medium refuses halfway can be undone.
 bool WriteInPlace(const QString &fileName, const QByteArray &bytes)
 {
     const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         return false;
+    LockFile(fd, LOCK_EX);
     QByteArray old;
     bool ok = ReadAllFrom(fd, old);
     if (ok) {
@@ -146,8 +159,14 @@ bool WriteInPlace(const QString &fileName, const QByteArray &bytes)
 
 } // namespace
 
+void IgnoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 bool WriteFileAtomic(const QString &fileName, const QByteArray &bytes)
 {
+    IgnoreFileSizeSignal();
     // A file without write permission for its owner counts as read-only, also for root.
     if (IsReadOnlyFile(fileName))
         return false;

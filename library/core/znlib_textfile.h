@@ -15,14 +15,12 @@ QChar AnsiChar(int code);
 QString DecodeAnsi(const QByteArray &bytes);
 // Characters without a Windows-1252 code become "?".
 QByteArray EncodeAnsi(const QString &text);
-// True when every character of the text has a Windows-1252 code, so that a
-// file keeps it as it is.
-bool IsAnsiText(const QString &text);
 
 // Splits at CR LF, lone LF or lone CR; a final line end gives no empty last line.
 QStringList SplitTextLines(const QString &text);
 
-// Reads a whole file as lines. False when the file cannot be opened or read.
+// Reads a whole file as lines, under a shared advisory lock (see
+// WriteFileAtomic). False when the file cannot be opened or read.
 bool ReadAnsiLines(const QString &fileName, QStringList &lines);
 
 // Writes the bytes to a temporary file beside the target without buffering,
@@ -30,11 +28,17 @@ bool ReadAnsiLines(const QString &fileName, QStringList &lines);
 // the target, so that the target is either the old or the new file, never a
 // truncated one. Where the folder takes no new file (an installation whose
 // folder belongs to an administrator while the file is open to users), an
-// existing target is rewritten in place instead: a write that fails there puts
-// the old content back as far as the medium lets it. False when anything fails
-// (folder, full or removed medium, read-only target, a target that cannot be
-// written); no temporary file is left.
+// existing target is rewritten in place instead, under an exclusive advisory
+// lock that ReadAnsiLines waits for: a write that fails there puts the old
+// content back as far as the medium lets it. False when anything fails
+// (folder, full or removed medium, file-size limit, read-only target, a target
+// that cannot be written); no temporary file is left.
 bool WriteFileAtomic(const QString &fileName, const QByteArray &bytes);
+
+// A write beyond the process's file-size limit (ulimit -f) then fails like one
+// on a full medium instead of ending the program in the middle of a file.
+// WriteFileAtomic calls it before every write; the program at its start.
+void IgnoreFileSizeSignal();
 
 // The lines, each ended by CR LF, through WriteFileAtomic.
 bool WriteAnsiLinesAtomic(const QString &fileName, const QStringList &lines);

@@ -13,6 +13,7 @@
 #include "znlib_resstr.h"
 #include "znlib_settings.h"
 #include "znlib_str.h"
+#include "znlib_textfile.h"
 #include "znlib_translator.h"
 #include "znlib_vars.h"
 
@@ -139,6 +140,7 @@ void StartLibrary(const QStringList &arguments)
     using Period = std::chrono::steady_clock::period;
     TicksPerMicrosecond = double(Period::den) / double(Period::num) / 1e6;
     ProgramTerminating = false;
+    IgnoreFileSizeSignal();
 
     // The executable's real path: the first argument may be a bare name found
     // through PATH, which says nothing about the folder.

@@ -297,5 +297,5 @@ void SaveMeasurementSettings(const TVK431State &s)
         IniWriteString(t.Section, t.Key, t.Text);
     }
     if (SettingsFile)
-        SettingsFile->UpdateFile();
+        SettingsFile->Flush();
 }

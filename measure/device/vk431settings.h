@@ -13,7 +13,8 @@ class TVK431State;
 // creation calls it with UpdatingControls set.
 void LoadMeasurementSettings(TVK431State &s);
 
-// Writes the operating values that the program keeps, then flushes the file.
+// Writes the operating values that the program keeps, then flushes what the
+// file does not hold yet.
 // A key that the settings editor changed keeps the edit while the window's
 // value is still the one it had then (EditedSettings).
 void SaveMeasurementSettings(const TVK431State &s);

@@ -5,8 +5,8 @@
 //
 // The folder loses its write permission. Root passes over permission bits, so
 // when the tests run as root the calling thread also sets aside the
-// capabilities that do so (they stay permitted and come back at the end); the
-// checks then meet the owner's bits, as any other user's would.
+// capabilities that do so (OwnerChecksOnly); the checks then meet the owner's
+// bits, as any other user's would.
 
 #include <QFile>
 #include <QString>
@@ -16,6 +16,35 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <memory>
+
+// While it lives, the calling thread (of a process run as root) lacks the
+// capabilities that pass over file permissions: they stay permitted and come
+// back at the end. A process of another user is left as it is.
+class OwnerChecksOnly {
+public:
+    OwnerChecksOnly()
+    {
+        if (::geteuid() != 0 || ::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        m_changed = ::syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~OwnerChecksOnly()
+    {
+        if (m_changed)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    OwnerChecksOnly(const OwnerChecksOnly &) = delete;
+    OwnerChecksOnly &operator=(const OwnerChecksOnly &) = delete;
+
+private:
+    bool m_changed = false;
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2] = {};
+};
 
 class LockedFolder {
 public:
@@ -27,17 +56,12 @@ public:
             return;
         m_mode = st.st_mode & 07777;
         ::chmod(m_path.constData(), m_mode & ~mode_t(0222));
-        if (::geteuid() == 0 && ::syscall(SYS_capget, &m_header, m_saved) == 0) {
-            __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
-            reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
-            m_capsChanged = ::syscall(SYS_capset, &m_header, reduced) == 0;
-        }
+        m_checks = std::make_unique<OwnerChecksOnly>();
         m_locked = !CanCreateIn(m_path);
     }
     ~LockedFolder()
     {
-        if (m_capsChanged)
-            ::syscall(SYS_capset, &m_header, m_saved);
+        m_checks.reset();
         if (m_mode)
             ::chmod(m_path.constData(), m_mode);
     }
@@ -62,7 +86,5 @@ private:
     QByteArray m_path;
     mode_t m_mode = 0;
     bool m_locked = false;
-    bool m_capsChanged = false;
-    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct m_saved[2] = {};
+    std::unique_ptr<OwnerChecksOnly> m_checks;
 };

@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "znlib_textfile.h"
+#include "znlib_initext.h"
 
 void ResetLibraryGlobals()
 {
@@ -79,7 +79,7 @@ QString TestAppFolder::settingsPath() const
 QStringList TestAppFolder::settingsLines() const
 {
     QStringList lines;
-    ReadAnsiLines(SettingsFileName, lines);
+    ReadIniLines(SettingsFileName, lines);
     return lines;
 }
 

@@ -27,7 +27,8 @@ public:
     // parent (ZNSOFTPath) is temporary too.
     QString path() const { return m_dir.path() + QStringLiteral("/VK"); }
     QString settingsPath() const;
-    // The settings file as text lines (CR LF split), read from disk.
+    // The settings file as text lines (CR LF split), read from disk as the
+    // store reads it.
     QStringList settingsLines() const;
     // The lines of one section of the settings file on disk, up to the empty
     // line that ends it; empty when the section line is missing.

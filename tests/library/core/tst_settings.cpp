@@ -1,6 +1,7 @@
 #include "lockedfolder.h"
 #include "testsupport.h"
 
+#include "znlib_directini.h"
 #include "znlib_progsettings.h"
 #include "znlib_settings.h"
 #include "znlib_str.h"
@@ -46,6 +47,22 @@ ino_t FileInode(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
+// A modification time long past, so that any write shows without a wait.
+constexpr time_t LongAgo = 1000000000;
+
+bool SetLongAgo(const QString &path)
+{
+    const timespec times[2] = {{LongAgo, 0}, {LongAgo, 0}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+bool ModifiedLongAgo(const QString &path)
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_mtim.tv_sec == LongAgo
+        && st.st_mtim.tv_nsec == 0;
+}
+
 QString ArchiveName(int n)
 {
     return QStringLiteral("Config/UPDATES/Update_%1.INI").arg(n, 3, 10, QChar(u'0'));
@@ -71,6 +88,8 @@ private slots:
     void readerWriteBack_data();
     void readerWriteBack();
     void writersKeepTheFileFormat();
+    void sameValuesLeaveTheFileAlone();
+    void valuesOutsideTheCodePage();
     void oddFilesKeepTheirReadableKeys_data();
     void oddFilesKeepTheirReadableKeys();
     void closedObjectRereadsTheFile();
@@ -85,6 +104,7 @@ private slots:
     void undeletablePatchMergedOncePerRun();
     void readOnlyPatchIsDeletedAfterANote();
     void noSecondMergeWhileTheNoteIsOpen();
+    void unreadablePatchIsPassedOver();
     void bounds();
     void readersOnAGivenObject();
     void delays();
@@ -105,7 +125,7 @@ void TstSettings::readerWriteBack_data()
     QTest::newRow("string missing") << "string" << null << "abc" << QVariant("abc") << "abc";
     QTest::newRow("string empty value") << "string" << "" << "abc" << QVariant("") << "";
     QTest::newRow("string missing, empty default") << "string" << null << "" << QVariant("") << null;
-    QTest::newRow("string default but for case") << "string" << "ABC" << "abc" << QVariant("ABC") << "ABC!";
+    QTest::newRow("string default but for case") << "string" << "ABC" << "abc" << QVariant("ABC") << "ABC";
     QTest::newRow("integer missing") << "integer" << null << "5" << QVariant(5) << "5";
     QTest::newRow("integer empty value") << "integer" << "" << "5" << QVariant(5) << "5";
     QTest::newRow("integer 12a") << "integer" << "12a" << "5" << QVariant(5) << "5";
@@ -181,6 +201,68 @@ void TstSettings::writersKeepTheFileFormat()
              QByteArray("[Alpha]\r\nONE=11\r\nnoequals\r\ntwo=2\r\nthree=3\r\n\r\n"
                         "[beta]\r\nx=y\r\n\r\n"
                         "[GAMMA]\r\nB=nein\r\nf=2,50\r\n\r\n"));
+    QVERIFY(m_catcher->texts().isEmpty());
+}
+
+// Reads that find their values, and writes of the values the file holds,
+// leave the file as it is: the same bytes (its comment too), inode and time,
+// and no other file beside it. The first change rewrites it.
+void TstSettings::sameValuesLeaveTheFileAlone()
+{
+    const QByteArray content = "; kept\r\n[S]\r\ntext=abc\r\nn=5\r\nb=true\r\nf=2,50\r\n\r\n"
+                               "[FORMS]\r\nFOVK431.bounds=1,2,3,4\r\n";
+    m_app->writeSettings(content);
+    QVERIFY(SetLongAgo(SettingsFileName));
+    const ino_t inode = FileInode(SettingsFileName);
+
+    QCOMPARE(IniReadString(QStringLiteral("s"), QStringLiteral("text"), QStringLiteral("ABC")), QStringLiteral("abc"));
+    QCOMPARE(IniReadInteger(QStringLiteral("S"), QStringLiteral("n"), 5), 5);
+    QVERIFY(IniReadBool(QStringLiteral("S"), QStringLiteral("b"), true));
+    QVERIFY(IniWriteString(QStringLiteral("S"), QStringLiteral("text"), QStringLiteral("abc")));
+    QVERIFY(IniWriteInteger(QStringLiteral("S"), QStringLiteral("n"), 5));
+    QVERIFY(IniWriteBool(QStringLiteral("S"), QStringLiteral("b"), true));
+    QVERIFY(IniWriteFloat(QStringLiteral("S"), QStringLiteral("f"), 2, 2.5));
+    QCOMPARE(ReadFormBounds(QStringLiteral("FoVK431"), TBounds{9, 9, 9, 9}), (TBounds{1, 2, 3, 4}));
+    QVERIFY(WriteFormBounds(QStringLiteral("FoVK431"), TBounds{1, 2, 3, 4}));
+    CloseSettingsFile();
+    QVERIFY(!SettingsFile);
+    QCOMPARE(m_app->readFile(QStringLiteral("Config/ZARVENT.INI")), content);
+    QCOMPARE(FileInode(SettingsFileName), inode);
+    QVERIFY(ModifiedLongAgo(SettingsFileName));
+    QCOMPARE(QDir(Configpath).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ZARVENT.INI")});
+
+    QVERIFY(IniWriteInteger(QStringLiteral("S"), QStringLiteral("n"), 6));
+    QCOMPARE(m_app->readFile(QStringLiteral("Config/ZARVENT.INI")),
+             QByteArray("[S]\r\ntext=abc\r\nn=6\r\nb=true\r\nf=2,50\r\n\r\n[FORMS]\r\nFOVK431.bounds=1,2,3,4\r\n\r\n"));
+    QVERIFY(!ModifiedLongAgo(SettingsFileName));
+    QVERIFY(m_catcher->texts().isEmpty());
+}
+
+// A folder below "Łódź" written by a writer and by a reader's write-back, in
+// the settings file and in the settings editor's catalogue: the file holds
+// references where Windows-1252 has no letter, never "?", and the next read
+// gives the same folder.
+void TstSettings::valuesOutsideTheCodePage()
+{
+    const QString base = m_app->path();
+    const QString folder = base + QStringLiteral("/Łódź2/vk/Data");
+    const QByteArray stored = base.toLatin1() + "/&#321;\xF3" "d&#378;2/vk/Data";
+    QVERIFY(IniWriteString(QStringLiteral("Programm"), QStringLiteral("LetzterVersuchsPfad"), folder + QStringLiteral("/20261217")));
+    QCOMPARE(IniReadPath(QStringLiteral("PATH"), QStringLiteral("Datapath"), folder, 0, false), folder);
+    const QByteArray bytes = m_app->readFile(QStringLiteral("Config/ZARVENT.INI"));
+    QVERIFY2(bytes.contains("\r\nLetzterVersuchsPfad=" + stored + "/20261217\r\n"), bytes.constData());
+    QVERIFY2(bytes.contains("\r\nDatapath=" + stored + "\r\n"), bytes.constData());
+    QVERIFY(!bytes.contains('?'));
+
+    CloseSettingsFile();
+    QCOMPARE(IniReadString(QStringLiteral("PROGRAMM"), QStringLiteral("LetzterVersuchsPfad"), QString()),
+             folder + QStringLiteral("/20261217"));
+    QCOMPARE(IniReadPath(QStringLiteral("PATH"), QStringLiteral("Datapath"), QStringLiteral("/elsewhere"), 0, false), folder);
+
+    TDirectIniFile catalogue(m_app->path() + QStringLiteral("/defaults.ini"));
+    catalogue.WriteString(QStringLiteral("PATH"), QStringLiteral("Datapath"), folder);
+    QCOMPARE(catalogue.ReadString(QStringLiteral("PATH"), QStringLiteral("Datapath"), QString()), folder);
+    QCOMPARE(m_app->readFile(QStringLiteral("defaults.ini")), "[PATH]\r\nDatapath=" + stored + "\r\n");
     QVERIFY(m_catcher->texts().isEmpty());
 }
 
@@ -434,6 +516,42 @@ void TstSettings::noSecondMergeWhileTheNoteIsOpen()
     QCOMPARE(m_app->readFile(ArchiveName(1)), QByteArray("[S]\r\nk=patched\r\n"));
     QVERIFY(!QFileInfo::exists(m_app->path() + u'/' + ArchiveName(2)));
     QCOMPARE(Keys(*m_app, QStringLiteral("S")), (QMap<QString, QString>{{"k", "patched"}, {"during", "1"}}));
+}
+
+// A patch that the user may not read (an administrator's, mode 000): one
+// note per run that names the patch, and the user's settings, however many
+// accesses the run makes; once it can be read it is merged.
+void TstSettings::unreadablePatchIsPassedOver()
+{
+    const QByteArray content = "[S]\r\nk=mine\r\n";
+    m_app->writeSettings(content);
+    const QString patch = m_app->path() + QStringLiteral("/Config/UPDATE.INI");
+    m_app->writeFile(QStringLiteral("Config/UPDATE.INI"), "[S]\r\nk=patched\r\n");
+    QVERIFY(QFile::setPermissions(patch, {}));
+    {
+        OwnerChecksOnly checks;
+        if (QFile(patch).open(QIODevice::ReadOnly))
+            QSKIP("this process reads files that their modes forbid");
+        // The steps of a start, then the accesses of a run and its end.
+        ApplyUpdateIni();
+        LoadProgramSettings();
+        QCOMPARE(IniReadString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("mine"));
+        CloseSettingsFile();
+        QCOMPARE(IniReadString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("mine"));
+        QCOMPARE(IniReadInteger(QStringLiteral("PROGRAMM"), QStringLiteral("Hintdauer"), 1), 5000);
+        QVERIFY(IniWriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("mine")));
+        CloseSettingsFile();
+    }
+    QCOMPARE(m_catcher->texts(), QStringList{QStringLiteral("Fehler beim Öffnen von ") + patch});
+    QCOMPARE(m_catcher->notices.first().Kind, TNoticeKind::InfoBox);
+    QCOMPARE(m_app->sectionLines(QStringLiteral("S")), QStringList{QStringLiteral("k=mine")});
+    QVERIFY(QFileInfo::exists(patch));
+    QVERIFY(!QFileInfo::exists(m_app->path() + u'/' + ArchiveName(1)));
+
+    QVERIFY(QFile::setPermissions(patch, QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(IniReadString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("patched"));
+    QVERIFY(QFileInfo::exists(m_app->path() + u'/' + ArchiveName(1)));
+    QCOMPARE(m_catcher->texts().size(), 1);
 }
 
 void TstSettings::bounds()

@@ -3,6 +3,7 @@
 #include "lockedfolder.h"
 #include "testsupport.h"
 
+#include "znlib_initext.h"
 #include "znlib_textfile.h"
 
 #include <QDir>
@@ -79,6 +80,10 @@ private slots:
     void writeIntoMissingFolder();
     void writeInALockedFolder_data();
     void writeInALockedFolder();
+    void iniText_data();
+    void iniText();
+    void iniReferencesWrittenByHand_data();
+    void iniReferencesWrittenByHand();
 };
 
 void TestTextFile::byteRoundTrip()
@@ -279,6 +284,58 @@ void TestTextFile::writeInALockedFolder()
     QCOMPARE(FolderEntries(dir), before.isNull() ? QStringList() : QStringList{QStringLiteral("ZARVENT.INI")});
     if (!before.isNull())
         QCOMPARE(Inode(path), inode);
+}
+
+void TestTextFile::iniText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Windows-1252 text stays") << QStringLiteral("Größe 5 € & mehr") << QStringLiteral("Größe 5 € & mehr");
+    QTest::newRow("Polish folder") << QStringLiteral("/m/Łódź2/vk") << QStringLiteral("/m/&#321;ód&#378;2/vk");
+    QTest::newRow("C1 control the code page maps elsewhere") << QString(QChar(0x0080)) << QStringLiteral("&#128;");
+    QTest::newRow("beyond the basic plane") << QStringLiteral("a\U0001F600b") << QStringLiteral("a&#128512;b");
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + u'x' << QStringLiteral("&#55296;x");
+    QTest::newRow("text that reads as a reference") << QStringLiteral("&#321;") << QStringLiteral("&#38;#321;");
+    QTest::newRow("text that reads as an ampersand") << QStringLiteral("&#38;") << QStringLiteral("&#38;#38;");
+    QTest::newRow("leading zeros read as a reference") << QStringLiteral("&#0321;") << QStringLiteral("&#38;#0321;");
+    QTest::newRow("reference of a code page letter") << QStringLiteral("&#65;") << QStringLiteral("&#65;");
+    QTest::newRow("eight digits") << QStringLiteral("&#00000321;") << QStringLiteral("&#00000321;");
+    QTest::newRow("no semicolon") << QStringLiteral("&#321Ł") << QStringLiteral("&#321&#321;");
+    QTest::newRow("ampersand before a letter") << QStringLiteral("&Ł;") << QStringLiteral("&&#321;;");
+}
+
+// What the settings files hold of a text, and that it reads back the same.
+void TestTextFile::iniText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+    QCOMPARE(EncodeIniText(text), stored);
+    QCOMPARE(DecodeIniText(stored), text);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ZARVENT.INI"));
+    QVERIFY(WriteIniLinesAtomic(path, {QStringLiteral("k=") + text}));
+    QCOMPARE(ReadBytes(path), "k=" + EncodeAnsi(stored) + "\r\n");
+    QStringList lines;
+    QVERIFY(ReadIniLines(path, lines));
+    QCOMPARE(lines, QStringList{QStringLiteral("k=") + text});
+}
+
+void TestTextFile::iniReferencesWrittenByHand_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("capital letters") << QStringLiteral("&#321;&#260;") << QStringLiteral("ŁĄ");
+    QTest::newRow("beyond the last code point") << QStringLiteral("&#1114112;") << QStringLiteral("&#1114112;");
+    QTest::newRow("no digits") << QStringLiteral("&#;") << QStringLiteral("&#;");
+    QTest::newRow("hexadecimal") << QStringLiteral("&#x141;") << QStringLiteral("&#x141;");
+    QTest::newRow("at the end") << QStringLiteral("a&#") << QStringLiteral("a&#");
+}
+
+void TestTextFile::iniReferencesWrittenByHand()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, text);
+    QCOMPARE(DecodeIniText(stored), text);
 }
 
 QTEST_MAIN(TestTextFile)
