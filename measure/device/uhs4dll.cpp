@@ -115,7 +115,7 @@ void ShowScopeIdentity()
 void LoadScopeFunctions()
 {
     for (int i = 0; i < ScopeFunctionCount; ++i)
-        ScopeEntries[i] = ScopeLibrary ? dlsym(ScopeLibrary, ScopeFunctionNames[i]) : nullptr;
+        ScopeEntries[i] = ScopeLibrary ? dlsym(ScopeLibrary, DriverFunctions[i].Name) : nullptr;
 }
 
 bool InitScope()

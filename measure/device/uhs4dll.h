@@ -29,7 +29,7 @@ enum ScopeFunction : int {
     fnSetSampleFrequency, fnGetTriggerTimeOut, fnSetTriggerTimeOut,
     ScopeFunctionCount
 };
-static_assert(ScopeFunctionNames.size() == ScopeFunctionCount);
+static_assert(DriverFunctions.size() == ScopeFunctionCount);
 
 // Binding state, one set for the whole run.
 extern void *ScopeLibrary;    // never unloaded

@@ -46,7 +46,7 @@ template <ScopeFunction F, typename R, typename... P>
 struct Recorder<F, R(P...)> {
     static R Call(P... args)
     {
-        QStringList line{QString::fromLatin1(ScopeFunctionNames[F])};
+        QStringList line{QString::fromLatin1(DriverFunctions[F].Name)};
         ((line << ArgText(args)), ...);
         Calls << line.join(u' ');
         if constexpr (F == fnGetMaxSampleFrequency)
@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(debugLines, ready ? QStringList() : QStringList{"ADC failed"});
         if (ready) {
             for (int i = 0; i < ScopeFunctionCount; ++i)
-                QVERIFY2(ScopeEntries[i], ScopeFunctionNames[i]);
+                QVERIFY2(ScopeEntries[i], DriverFunctions[i].Name);
         }
     }
 
