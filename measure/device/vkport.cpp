@@ -202,7 +202,11 @@ bool TVkPort::FireShot()
         }
         DelayMs(1); // the reply is handled by the receive event inside the wait
     }
-    SelectRangesAndArm(s);
+    // A pulse that the oscilloscope cannot take would measure nothing.
+    if (const TScopeResult armed = SelectRangesAndArm(s); !armed) {
+        Notify({TNoticeKind::ErrorMsg, ScopeFaultText(armed)});
+        return false;
+    }
     return SendCommand(QStringLiteral("S"));
 }
 

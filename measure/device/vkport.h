@@ -37,7 +37,9 @@ public:
     void ReceiveText(const QString &text);
     void ParseDeviceReplies();
     // Query, wait for the value reply, arm, fire. False when no shot was
-    // fired: one is already being fired, or the set did not answer in time.
+    // fired: one is already being fired, the set did not answer in time, or
+    // the oscilloscope cannot take the pulse (then the pulse is not fired and
+    // the message says why).
     bool FireShot();
     void SendParameters();
     void Editchange();

@@ -339,6 +339,8 @@ private slots:
     void shotFromTimerAfterErrorReply()
     {
         StartSim({"--error", "3"});
+        IniWriteString(QStringLiteral("Programm"), QStringLiteral("Handyscope_dll"), QStringLiteral(VK_HS4_PATH));
+        QVERIFY(InitScope());
         Fehlertexte[3] = QStringLiteral("Überstrom");
         int fired = -1;
         connect(state.get(), &TVK431State::debugLine, this, [&](const QString &line) {

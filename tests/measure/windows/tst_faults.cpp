@@ -1,9 +1,10 @@
 // Device faults on the real main window against the simulated bench: the
 // pulse test set unplugged, going silent or refusing a query in the middle of
-// a series, a reply that switches the operating mode, an oscilloscope that
-// never reports data, and an oscilloscope driver that is missing or reports
-// no instrument. In every case the window keeps working, says what happened,
-// keeps what it has measured, and Space stops what still runs.
+// a series, a reply that switches the operating mode, an oscilloscope that never reports data, and an oscilloscope driver
+// that is missing, lacks or refuses a function, reports no instrument or does
+// not hand over a record. In every case the window keeps working, says what
+// happened, keeps what it has measured and adds nothing it did not measure,
+// and Space stops what still runs.
 
 #include "benchwindow.h"
 #include "measurefixture.h"
@@ -12,6 +13,7 @@
 
 #include "chartseries.h"
 #include "tfovk431.h"
+#include "uhs4dll.h"
 #include "vk431ranges.h"
 #include "vk431state.h"
 #include "vkportsettings.h"
@@ -132,6 +134,8 @@ private slots:
         DebugModus = true;
         qunsetenv("VK_HS4_INIT_STATUS");
         bench = std::make_unique<TBenchWindow>(SimStatePath());
+        debugLines.clear();
+        messages.clear();
         heartbeat.start();
     }
     void cleanup()
@@ -265,24 +269,38 @@ private slots:
         QCOMPARE(MessageShown(), QString()); // stopped by the user: no notice
     }
 
-    // Without an instrument the program runs as a remote control of the set:
-    // the message says why, the LED reads Offline, a manual shot fires the
-    // pulse and leaves the chart as it was, and a series waits until Space.
-    void driverFaults_data()
+    // A driver library that is missing, lacks a function the program calls
+    // or refuses one, or finds no instrument: the message names the library
+    // and what it lacks or refuses at the start and again at every shot; the
+    // query goes out but no pulse is fired that nothing would measure, no
+    // point is added, a series ends at once, and the window goes on.
+    void unusableDriver_data()
     {
         QTest::addColumn<QString>("library");
         QTest::addColumn<QByteArray>("status");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("led");
+        const QString standIn = QStringLiteral(VK_HS4_PATH);
         QTest::newRow("library missing") << "/nonexistent/libnohs4.so" << QByteArray()
-                                         << "/nonexistent/libnohs4.so nicht gefunden";
-        QTest::newRow("status 1") << VK_HS4_PATH << QByteArray("1") << "HS4 nicht gefunden";
-        QTest::newRow("status 2") << VK_HS4_PATH << QByteArray("2") << "";
+                                         << "/nonexistent/libnohs4.so nicht gefunden" << "  Offline ";
+        QTest::newRow("status 1") << standIn << QByteArray("1") << "HS4 nicht gefunden" << "  Offline ";
+        QTest::newRow("status 2") << standIn << QByteArray("2") << standIn + ":<BR>InitInstrument meldet Status 2"
+                                  << "  Offline ";
+        for (const char *function : {"InitInstrument", "ADC_GetDataCh", "ADC_Ready", "SetSensitivity"}) {
+            const QString library = Faulty(QStringLiteral("no-") + function);
+            QTest::newRow(function) << library << QByteArray()
+                                    << library + ":<BR>Treiberfunktion " + function + " fehlt" << "  Offline ";
+        }
+        QTest::newRow("ADC_Start fails") << Faulty("startfails") << QByteArray()
+                                         << Faulty("startfails") + ":<BR>ADC_Start meldet Status 1" << "  Online ";
     }
-    void driverFaults()
+    void unusableDriver()
     {
         QFETCH(QString, library);
         QFETCH(QByteArray, status);
         QFETCH(QString, message);
+        QFETCH(QString, led);
+        const QString shown = QString(message).replace("<BR>", "\r\n");
         if (!status.isEmpty())
             qputenv("VK_HS4_INIT_STATUS", status);
         SimProcess sim({"--verbose"}, SimStatePath());
@@ -293,35 +311,62 @@ private slots:
         connect(&w.State, &TVK431State::debugLine, this, [this](const QString &line) { debugLines << line; });
         w.show();
         w.StartuptimerTimer();
-        QTRY_VERIFY_WITH_TIMEOUT(w.State.StatusLed.Caption == "  Offline ", SafetyNetMs);
-        QCOMPARE(MessageShown(), message);
+        QCOMPARE(MessageShown(), shown);
         QVERIFY(debugLines.contains("ADC failed"));
-        const QString shown = MessageShown();
+        QTRY_COMPARE_WITH_TIMEOUT(w.State.StatusLed.Caption, led, SafetyNetMs);
+        FoMsg->hide();
 
+        const auto sent = [this] { return debugLines.filter(QRegularExpression("^-> [GS];")); };
         debugLines.clear();
         w.EditBetriebsart->setCurrentIndex(0);
         QTest::keyClick(&w, Qt::Key_Space);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.State.ShotInProgress, SafetyNetMs);
-        QTest::qWait(200); // nothing else follows
-        QCOMPARE(debugLines.filter(QRegularExpression("^-> [GS];")), (QStringList{"-> G;", "-> S;"}));
-        QVERIFY(debugLines.contains("ADC failed"));
+        QVERIFY(!w.State.ShotInProgress);
+        QCOMPARE(sent(), QStringList{"-> G;"}); // the set was asked, no pulse fired
+        QCOMPARE(MessageShown(), shown);
         QCOMPARE(w.SerieKennwerte->Count(), 0);
-        QCOMPARE(w.State.StatusLed.Caption, "  Offline ");
-        QCOMPARE(MessageShown(), shown); // persistent, and nothing else came up
+        FoMsg->hide();
 
+        debugLines.clear();
         w.EditBetriebsart->setCurrentIndex(1);
         QTest::keyClick(&w, Qt::Key_Space);
-        QVERIFY(w.State.SeriesRunning);
-        QTRY_VERIFY_WITH_TIMEOUT(debugLines.count("-> S;") == 2, SafetyNetMs);
-        QTest::qWait(300);
-        QCOMPARE(debugLines.count("-> S;"), 2); // the series waits for data that never come
-        QVERIFY(w.State.SeriesRunning);
-        QTest::keyClick(&w, Qt::Key_Space);
-        QVERIFY(!w.State.SeriesRunning);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.State.SeriesRunning, SafetyNetMs);
+        QCOMPARE(sent(), QStringList{"-> G;"});
+        QCOMPARE(MessageShown(), shown);
+        QTest::qWait(200); // nothing else follows
+        QCOMPARE(sent(), QStringList{"-> G;"});
+        QCOMPARE(w.SerieKennwerte->Count(), 0);
+        QCOMPARE(w.State.StatusLed.Caption, led);
+        QVERIFY(!w.Progtimer.Enabled());
+    }
+
+    // A record the driver does not hand over: the shot is not evaluated, no
+    // point is added, the series ends with a message that names the missing
+    // function, no next setpoint goes out, and the LED does not stay on
+    // "Daten".
+    void recordNotRead()
+    {
+        StartBench();
+        SetOutputSeries(10, 10, 50);
+        // The driver loses its read function once the pulse is on its way.
+        connect(&window()->State, &TVK431State::debugLine, this, [](const QString &line) {
+            if (line == QLatin1String("-> S;"))
+                ScopeEntries[fnADC_GetDataCh] = nullptr;
+        });
+        PressSpace();
+        QTRY_VERIFY_WITH_TIMEOUT(!window()->State.SeriesRunning, SafetyNetMs);
+        QCOMPARE(messages, QStringList{QStringLiteral(VK_HS4_PATH) + ":\r\nTreiberfunktion ADC_GetDataCh fehlt"});
+        QCOMPARE(Points(), 0);
+        QCOMPARE(window()->State.CurrentShot.Count, 0);
+        QVERIFY(window()->State.DataSaved);
+        QTRY_COMPARE_WITH_TIMEOUT(window()->State.CurrentScopeState, ScopeState::Online, SafetyNetMs);
+        VerifyQuiet(200);
+        QCOMPARE(bench->LoadFields(), QList<int>{100}); // the start's "P" only
+        QCOMPARE(Count("S;"), 1);
     }
 
 private:
     int Count(const QString &command) { return bench->Count(command); }
+    static QString Faulty(const QString &name) { return QStringLiteral(VK_HS4_DIR "/libhs4-") + name + ".so"; }
 };
 
 QTEST_MAIN(TstFaults)
