@@ -24,6 +24,7 @@
 void TFoVK431::StartStop()
 {
     TVK431State &s = State;
+    Port.NewAttempt();
     Port.EnsurePortOpen();
     // A running series stops in every mode. A reply of the set may have
     // switched the picker to manual during the series; Space must then stop

@@ -3,18 +3,18 @@
 // stay writable: an installation whose folder belongs to an administrator
 // and whose files are opened to the users.
 //
-// The folder loses its write permission. Root passes over permission bits, so
-// when the tests run as root the calling thread also sets aside the
-// capabilities that do so (they stay permitted and come back at the end); the
-// checks then meet the owner's bits, as any other user's would.
+// The folder loses its write permission, and the calling thread the
+// capabilities of root that pass over it (dacsetaside.h); the checks then meet
+// the owner's bits, as any other user's would.
+
+#include "dacsetaside.h"
 
 #include <QFile>
 #include <QString>
 
 #include <fcntl.h>
-#include <linux/capability.h>
+#include <memory>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 class LockedFolder {
@@ -27,17 +27,12 @@ public:
             return;
         m_mode = st.st_mode & 07777;
         ::chmod(m_path.constData(), m_mode & ~mode_t(0222));
-        if (::geteuid() == 0 && ::syscall(SYS_capget, &m_header, m_saved) == 0) {
-            __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
-            reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
-            m_capsChanged = ::syscall(SYS_capset, &m_header, reduced) == 0;
-        }
+        m_root = std::make_unique<DacSetAside>();
         m_locked = !CanCreateIn(m_path);
     }
     ~LockedFolder()
     {
-        if (m_capsChanged)
-            ::syscall(SYS_capset, &m_header, m_saved);
+        m_root.reset();
         if (m_mode)
             ::chmod(m_path.constData(), m_mode);
     }
@@ -62,7 +57,5 @@ private:
     QByteArray m_path;
     mode_t m_mode = 0;
     bool m_locked = false;
-    bool m_capsChanged = false;
-    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct m_saved[2] = {};
+    std::unique_ptr<DacSetAside> m_root;
 };

@@ -1,12 +1,14 @@
 // Device faults on the real main window against the simulated bench: the
 // pulse test set unplugged, going silent or refusing a query in the middle of
-// a series, a reply that switches the operating mode, an oscilloscope that never reports data, and an oscilloscope driver
+// a series, a reply that switches the operating mode, a port the user may not
+// open, an oscilloscope that never reports data, and an oscilloscope driver
 // that is missing, lacks or refuses a function, reports no instrument or does
 // not hand over a record. In every case the window keeps working, says what
 // happened, keeps what it has measured and adds nothing it did not measure,
 // and Space stops what still runs.
 
 #include "benchwindow.h"
+#include "dacsetaside.h"
 #include "measurefixture.h"
 #include "measuretest.h"
 #include "testsupport.h"
@@ -19,6 +21,7 @@
 #include "vkportsettings.h"
 
 #include "znlib_msg.h"
+#include "znlib_notify.h"
 #include "znlib_progsettings.h"
 #include "znlib_settings.h"
 #include "znlib_translator.h"
@@ -26,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
@@ -148,11 +152,12 @@ private slots:
 
     // The set goes away, goes silent, or refuses the query after the first
     // shot of a series: the shot waits with the window working, the series
-    // ends with a message, and the first shot's point stays.
+    // ends with a message, and the first shot's point stays. A set that
+    // answered with an error is not reported as silent.
     void setFailsMidSeries_data()
     {
         QTest::addColumn<QStringList>("options");
-        QTest::addColumn<int>("errorDigit"); // the set's error text shown first, or -1
+        QTest::addColumn<int>("errorDigit"); // the set's error text is the message, or -1
         QTest::addColumn<bool>("portCloses");
         // The stored parameters of the start, P, G, S of the first shot, then
         // the next step's P. A set that went away with the "S" would take the
@@ -172,25 +177,31 @@ private slots:
         StartBench(options + QStringList{"--link", links.filePath("ttyVK-mid")});
         SetOutputSeries(10, 10, 50);
         PressSpace();
+        QVERIFY(window()->State.SeriesRunning);
         // The next shot's wait runs inside this wait, so the first shot's
         // values are taken when the second shot has been given up.
-        const QString noAnswer = TranslateText(QStringLiteral("keine Antwort vom Prüfgerät"));
-        QTRY_VERIFY_WITH_TIMEOUT(messages.contains(noAnswer), TVkPort::ReplyTimeoutMs + SafetyNetMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!window()->State.SeriesRunning, TVkPort::ReplyTimeoutMs + SafetyNetMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty(), SafetyNetMs);
         QCOMPARE(Points(), 1);
         const TPoints measured = PointsOf(window()->SerieKennwerte);
         const qsizetype shotPoints = window()->State.CurrentShot.Count; // the shot curve is off in series mode
         QVERIFY(shotPoints > 0);
-        QVERIFY(beatsInsideShot > 2); // the window went on while the shot waited
         QVERIFY(!window()->State.ShotInProgress);
-        QVERIFY(!window()->State.SeriesRunning);
         QCOMPARE(window()->Port.vkport.isOpen(), !portCloses);
-        QStringList expected;
-        if (errorDigit >= 0)
-            expected << Fehlertexte[errorDigit];
-        expected << noAnswer;
-        QCOMPARE(messages, expected);
-        if (portCloses)
+        const QString noAnswer = TranslateText(QStringLiteral("keine Antwort vom Prüfgerät"));
+        if (errorDigit >= 0) {
+            QCOMPARE(messages, QStringList{Fehlertexte[errorDigit]});
+        } else if (portCloses) {
+            // Gone before the query, the set's port cannot be opened again;
+            // gone after it, the set did not answer.
+            const QString gone = "Schnittstelle " + bench->sim()->port() +
+                                 " kann nicht geöffnet werden: Gerät nicht vorhanden";
+            QVERIFY2(messages == QStringList{noAnswer} || messages == QStringList{gone}, qPrintable(messages.join("; ")));
             QVERIFY(debugLines.contains("Close " + bench->sim()->port()));
+        } else {
+            QCOMPARE(messages, QStringList{noAnswer});
+            QVERIFY(beatsInsideShot > 2); // the window went on while the shot waited
+        }
         QCOMPARE(Count("S;"), 1);
         QCOMPARE(PointsOf(window()->SerieKennwerte), measured);
         QCOMPARE(window()->State.CurrentShot.Count, shotPoints);
@@ -362,6 +373,51 @@ private slots:
         VerifyQuiet(200);
         QCOMPARE(bench->LoadFields(), QList<int>{100}); // the start's "P" only
         QCOMPARE(Count("S;"), 1);
+    }
+
+    // A port the user may not open: the message names the port and the
+    // reason once at the start and once at each shot, without a wait for an
+    // answer; once the port is opened to the user, the next shot measures.
+    void portClosedToTheUser()
+    {
+        SimProcess sim({"--verbose"}, SimStatePath());
+        IniWriteString("COMPort", "Port", sim.port());
+        IniWriteString("Programm", "Handyscope_dll", VK_HS4_PATH);
+        IniWriteFloat("Betriebsart", "Gatespannung", 2, 15);
+        const QString message = "Schnittstelle " + sim.port() +
+                                " kann nicht geöffnet werden: keine Berechtigung: den Benutzer in die Gruppe dialout "
+                                "aufnehmen";
+        static QStringList notified;
+        static TNoticeHandler shower = nullptr;
+        notified.clear();
+        shower = InstallNoticeHandler([](const TNotice &notice) {
+            if (notice.Kind == TNoticeKind::ErrorMsg)
+                notified << notice.Text;
+            shower(notice);
+        });
+        const auto restore = qScopeGuard([] { InstallNoticeHandler(shower); });
+        auto closed = std::make_unique<UnopenableFile>(sim.port());
+        QVERIFY(closed->closed());
+
+        TFoVK431 w;
+        connect(&w.State, &TVK431State::debugLine, this, [this](const QString &line) { debugLines << line; });
+        w.show();
+        w.StartuptimerTimer();
+        QCOMPARE(notified, QStringList{message});
+        QCOMPARE(MessageShown(), message);
+        QVERIFY(debugLines.contains("Open Error"));
+        w.EditBetriebsart->setCurrentIndex(0);
+        QTest::keyClick(&w, Qt::Key_Space);
+        QVERIFY(!w.State.ShotInProgress);
+        QCOMPARE(notified, (QStringList{message, message}));
+        QCOMPARE(w.SerieKennwerte->Count(), 0);
+        QVERIFY2(debugLines.filter(QRegularExpression("^-> ")).isEmpty(), qPrintable(debugLines.join(" | ")));
+
+        closed.reset();
+        QTest::keyClick(&w, Qt::Key_Space);
+        QTRY_COMPARE_WITH_TIMEOUT(w.SerieKennwerte->Count(), 1, SafetyNetMs);
+        QCOMPARE(notified.size(), 2);
+        QCOMPARE(debugLines.filter(QRegularExpression("^-> [GS];")), (QStringList{"-> G;", "-> S;"}));
     }
 
 private:
