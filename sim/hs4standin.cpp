@@ -213,8 +213,16 @@ HS4_EXPORT std::uint16_t GetResolution(std::uint8_t *bits)
     return 0;
 }
 
+// A library built to refuse the start of every acquisition returns this
+// status and arms nothing.
+#ifndef VK_HS4_START_STATUS
+#define VK_HS4_START_STATUS 0
+#endif
+
 HS4_EXPORT std::uint16_t ADC_Start()
 {
+    if constexpr (VK_HS4_START_STATUS != 0)
+        return VK_HS4_START_STATUS;
     Instrument &s = Scope();
     s.spec.length = s.recordLength;
     s.spec.preTrigger = s.recordLength - std::min(s.postSamples, s.recordLength);

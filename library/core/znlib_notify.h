@@ -21,7 +21,7 @@ struct TNotice {
     TNoticeKind Kind;
     QString Text;
     int Placement = 0;       // message window: where it shows (ShowErrorMsg's placement)
-    bool Persistent = false; // error message: stays until clicked
+    bool Persistent = false; // error message: stays until another message replaces it
     bool StayOnTop = false;  // notice message: stays on top
 };
 

@@ -20,6 +20,8 @@
 
 void *ScopeLibrary = nullptr;
 bool ScopeInitialised = false;
+QString ScopeLibraryName;
+TScopeResult ScopeStartResult{TScopeFault::NotInitialised};
 std::array<void *, ScopeFunctionCount> ScopeEntries{};
 quint32 ScopeSerialNumber = 0;
 quint32 ScopeCalibrationDate = 0;
@@ -38,12 +40,24 @@ using u8 = std::uint8_t;
 using u16 = std::uint16_t;
 using u32 = std::uint32_t;
 
-// A driver function with its argument and result kinds.
+// The function being called, to name the one that raises.
+ScopeFunction CurrentCall = fnInitInstrument;
+
+// A driver function with its argument and result kinds. Only functions
+// marked as called in the driver table may be called: the start-up and the
+// driver check judge a library by that mark.
 template <typename R, typename... P>
 struct Driver {
     ScopeFunction id;
+    consteval Driver(ScopeFunction f)
+        : id(f)
+    {
+        if (!DriverFunctions[f].Called)
+            throw "a function the program calls must be marked as called";
+    }
 };
 
+constexpr Driver<u16, u16> dInitInstrument{fnInitInstrument};
 constexpr Driver<u16, u32 *> dGetCalibrationDate{fnGetCalibrationDate};
 constexpr Driver<u16, u32 *> dGetSerialNumber{fnGetSerialNumber};
 constexpr Driver<u16, u16> dSetInstrumentConfig{fnSetInstrumentConfig};
@@ -77,6 +91,7 @@ std::optional<R> Call(Driver<R, P...> d, A... args)
     const auto fn = reinterpret_cast<R (*)(P...)>(ScopeEntries[d.id]);
     if (!fn)
         return std::nullopt;
+    CurrentCall = d.id;
     return fn(static_cast<P>(args)...);
 }
 
@@ -110,53 +125,100 @@ void ShowScopeIdentity()
                                         .arg(date >> 16)});
 }
 
+// Why the binding is not initialised, for a step that needs it.
+TScopeResult Unavailable()
+{
+    return ScopeStartResult.Ok() ? TScopeResult{TScopeFault::NotInitialised} : ScopeStartResult;
+}
+
+TScopeResult Missing(ScopeFunction f)
+{
+    return {TScopeFault::FunctionMissing, f};
+}
+
+// Loading, looking up and initialising; a library that lacks a function the
+// program calls is not initialised, so nothing of it is ever half used.
+TScopeResult StartScope()
+{
+    ScopeLibraryName = IniReadString(QStringLiteral("Programm"), QStringLiteral("Handyscope_dll"),
+                                     QStringLiteral("libhs4.so"));
+    ScopeLibrary = LoadDriverLibrary(ScopeLibraryName);
+    LoadScopeFunctions();
+    if (!ScopeLibrary)
+        return {TScopeFault::LibraryMissing};
+    if (const QList<ScopeFunction> missing = MissingScopeFunctions(); !missing.isEmpty())
+        return Missing(missing.first());
+    const u16 status = *Call(dInitInstrument, 0);
+    if (status != 0)
+        return {TScopeFault::Refused, fnInitInstrument, status};
+    ScopeInitialised = true;
+    u32 date = 0, serial = 0;
+    Call(dGetCalibrationDate, &date);
+    Call(dGetSerialNumber, &serial);
+    ScopeCalibrationDate = date;
+    ScopeSerialNumber = serial;
+    Call(dSetInstrumentConfig, 0);
+    Call(dSetMeasureMode, 7);
+    Call(dGetAvailableResolutions, AvailableResolutions.data());
+    Call(dGetAvailableSensitivities, AvailableSensitivities.data());
+    if (DebugModus)
+        ShowScopeIdentity();
+    return {};
+}
+
+QString FunctionName(ScopeFunction f)
+{
+    return QString::fromLatin1(DriverFunctions[f].Name);
+}
+
+// "Treiberfunktion X fehlt", or the missing ones counted with the first few.
+QString MissingFunctionsText(ScopeFunction fallback)
+{
+    QList<ScopeFunction> missing = MissingScopeFunctions();
+    if (missing.isEmpty())
+        missing << fallback;
+    if (missing.size() == 1)
+        return TranslateText(QStringLiteral("Treiberfunktion")) + u' ' + FunctionName(missing.first()) + u' ' +
+               TranslateText(QStringLiteral("fehlt"));
+    constexpr int Named = 4;
+    QStringList names;
+    for (ScopeFunction f : missing.mid(0, Named))
+        names << FunctionName(f);
+    if (missing.size() > Named)
+        names << QStringLiteral("…");
+    return QString::number(missing.size()) + u' ' + TranslateText(QStringLiteral("Treiberfunktionen")) + u' ' +
+           TranslateText(QStringLiteral("fehlen")) + QStringLiteral(": ") + names.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 void LoadScopeFunctions()
 {
     for (int i = 0; i < ScopeFunctionCount; ++i)
-        ScopeEntries[i] = ScopeLibrary ? dlsym(ScopeLibrary, ScopeFunctionNames[i]) : nullptr;
+        ScopeEntries[i] = ScopeLibrary ? dlsym(ScopeLibrary, DriverFunctions[i].Name) : nullptr;
 }
 
-bool InitScope()
+QList<ScopeFunction> MissingScopeFunctions()
+{
+    QList<ScopeFunction> missing;
+    for (int i = 0; i < ScopeFunctionCount; ++i)
+        if (DriverFunctions[i].Called && !ScopeEntries[i])
+            missing << ScopeFunction(i);
+    return missing;
+}
+
+TScopeResult InitScope()
 {
     ScopeInitialised = false;
     try {
-        const QString name = IniReadString(QStringLiteral("Programm"), QStringLiteral("Handyscope_dll"),
-                                           QStringLiteral("libhs4.so"));
-        ScopeLibrary = LoadDriverLibrary(name);
-        if (!ScopeLibrary) {
-            Notify({TNoticeKind::ErrorMsg, TranslateText(name + QStringLiteral(" nicht gefunden")), 0, true});
-            return ScopeInitialised;
-        }
-        // A library without this function is no driver: it stays uninitialised.
-        const auto init = reinterpret_cast<u16 (*)(u16)>(dlsym(ScopeLibrary, "InitInstrument"));
-        const u16 status = init ? init(0) : u16(0xFFFF);
-        if (status == 0) {
-            ScopeInitialised = true;
-            ScopeEntries[fnGetCalibrationDate] = dlsym(ScopeLibrary, "GetCalibrationDate");
-            ScopeEntries[fnGetSerialNumber] = dlsym(ScopeLibrary, "GetSerialNumber");
-            u32 date = 0, serial = 0;
-            if (Call(dGetCalibrationDate, &date))
-                ScopeCalibrationDate = date;
-            if (Call(dGetSerialNumber, &serial))
-                ScopeSerialNumber = serial;
-            LoadScopeFunctions();
-        } else if (status == 1) {
-            Notify({TNoticeKind::ErrorMsg, TranslateText(QStringLiteral("HS4 nicht gefunden")), 0, true});
-        }
-        if (ScopeInitialised) {
-            Call(dSetInstrumentConfig, 0);
-            Call(dSetMeasureMode, 7);
-            Call(dGetAvailableResolutions, AvailableResolutions.data());
-            Call(dGetAvailableSensitivities, AvailableSensitivities.data());
-            if (DebugModus)
-                ShowScopeIdentity();
-        }
+        ScopeStartResult = StartScope();
     } catch (...) {
-        return false;
+        ScopeStartResult = {TScopeFault::Raised, CurrentCall};
     }
-    return ScopeInitialised;
+    // The message stays until another replaces it: the program cannot measure.
+    if (!ScopeStartResult)
+        Notify({TNoticeKind::ErrorMsg, ScopeFaultText(ScopeStartResult), 0, true});
+    return ScopeStartResult;
 }
 
 void AbortScope()
@@ -165,63 +227,58 @@ void AbortScope()
         Call(dADC_Abort);
 }
 
-bool StartAcquisition(const TVK431State &s)
+TScopeResult StartAcquisition(const TVK431State &s)
 {
     if (!ScopeInitialised)
-        return false;
-    // A lacking function is skipped; the arming then counts as failed and
-    // the acquisition is not started.
-    bool complete = true;
-    const auto need = [&complete](const auto &result) {
-        complete = complete && result.has_value();
-        return result;
-    };
+        return Unavailable();
+    // Nothing is armed halfway: every call of the shot's road must be there.
+    if (const QList<ScopeFunction> missing = MissingScopeFunctions(); !missing.isEmpty())
+        return Missing(missing.first());
     try {
-        need(Call(dADC_Abort));
-        need(Call(dSetTriggerSource, Triggersource));
-        need(Call(dSetTriggerMode, TriggerMode));
+        Call(dADC_Abort);
+        Call(dSetTriggerSource, Triggersource);
+        Call(dSetTriggerMode, TriggerMode);
         for (u16 c = 1; c <= 3; ++c)
-            need(Call(dSetAutoRanging, c, 0));
-        need(Call(dSetCoupling, 1, Coupling_V));
-        need(Call(dSetCoupling, 2, Coupling_A));
-        need(Call(dSetCoupling, 3, Coupling_VG));
+            Call(dSetAutoRanging, c, 0);
+        Call(dSetCoupling, 1, Coupling_V);
+        Call(dSetCoupling, 2, Coupling_A);
+        Call(dSetCoupling, 3, Coupling_VG);
         double sensV = s.ActiveADC_V.ADCrange, sensA = s.ActiveADC_A.ADCrange, sensG = ActiveADC_VG.ADCrange;
-        need(Call(dSetSensitivity, 1, &sensV));
-        need(Call(dSetSensitivity, 2, &sensA));
-        need(Call(dSetSensitivity, 3, &sensG));
-        need(Call(dSetDcLevel, 1, double(DC_V)));
-        need(Call(dSetDcLevel, 2, double(DC_A)));
-        need(Call(dSetDcLevel, 3, double(DC_VG)));
+        Call(dSetSensitivity, 1, &sensV);
+        Call(dSetSensitivity, 2, &sensA);
+        Call(dSetSensitivity, 3, &sensG);
+        Call(dSetDcLevel, 1, double(DC_V));
+        Call(dSetDcLevel, 2, double(DC_A));
+        Call(dSetDcLevel, 3, double(DC_VG));
 
-        if (const auto max = need(Call(dGetMaxSampleFrequency)); max && Samplerate_Hz > *max)
+        if (const auto max = Call(dGetMaxSampleFrequency); max && Samplerate_Hz > *max)
             Samplerate_Hz = *max;
         // The setting keeps the rate asked for: asking again for the rate in
         // force can step the instrument down to its next lower rate.
         u32 requested = Samplerate_Hz;
-        need(Call(dSetSampleFrequency, &requested));
-        SamplerateInForce_Hz = Samplerate_Hz;
-        if (const auto inForce = need(Call(dGetSampleFrequency)))
-            SamplerateInForce_Hz = *inForce;
+        Call(dSetSampleFrequency, &requested);
+        SamplerateInForce_Hz = Call(dGetSampleFrequency).value_or(Samplerate_Hz);
 
         const double dt = 1e9 / double(SamplerateInForce_Hz); // ns per sample
         const qint64 n = std::min<qint64>(RoundHalfEven(double(SampleTime_ns) / dt), 250000);
         PreTriggerSamples = qint32(RoundHalfEven(double(n * qint64(TriggerOffset)) / 100));
-        need(Call(dSetPostSamples, 0));
-        need(Call(dSetRecordLength, u32(2 * qint64(PreTriggerSamples) + n)));
-        need(Call(dSetPostSamples, u32(n + PreTriggerSamples)));
-        if (const auto length = need(Call(dGetRecordLength)))
-            RecordLength = qint32(*length);
+        Call(dSetPostSamples, 0);
+        Call(dSetRecordLength, u32(2 * qint64(PreTriggerSamples) + n));
+        Call(dSetPostSamples, u32(n + PreTriggerSamples));
+        RecordLength = qint32(Call(dGetRecordLength).value_or(0));
 
-        need(Call(dSetResolution, ADCResolution));
-        need(Call(dGetResolution, &ADCResolution));
+        Call(dSetResolution, ADCResolution);
+        Call(dGetResolution, &ADCResolution);
 
         // The buffers hold no more than this; a longer record is never read.
-        if (!complete || RecordLength < 0 || RecordLength > SampleBufferSize)
-            return false;
-        const auto started = Call(dADC_Start);
-        return started && *started == 0;
+        if (RecordLength < 0 || RecordLength > SampleBufferSize)
+            return {TScopeFault::RecordTooLong, fnGetRecordLength, RecordLength};
+        const u16 started = Call(dADC_Start).value_or(u16(0xFFFF));
+        if (started != 0)
+            return {TScopeFault::Refused, fnADC_Start, started};
+        return {};
     } catch (...) {
-        return false;
+        return {TScopeFault::Raised, CurrentCall};
     }
 }
 
@@ -234,19 +291,26 @@ ScopeState GetScopeState()
     return Call(dADC_Ready).value_or(0) == 1 ? ScopeState::Daten : ScopeState::Aktiv;
 }
 
-bool ReadShot(TSchuss &Shot, const TVK431State &s)
+TScopeResult ReadShot(TSchuss &Shot, const TVK431State &s)
 {
     if (!ScopeInitialised)
-        return false;
+        return Unavailable();
     if (Oversampling < 1)
         Oversampling = 1;
-    if (Call(dADC_Running).value_or(0) != 1 || Call(dADC_Ready).value_or(0) != 1)
-        return false;
-    // The driver writes the whole record: never into buffers too small for it.
-    if (!ScopeEntries[fnADC_GetDataCh] || RecordLength < 0 || RecordLength > SampleBufferSize)
-        return false;
-    for (u16 c = 1; c <= 3; ++c)
-        Call(dADC_GetDataCh, c, SampleBuffer[c - 1].data());
+    try {
+        for (ScopeFunction f : {fnADC_Running, fnADC_Ready, fnADC_GetDataCh})
+            if (!ScopeEntries[f])
+                return Missing(f);
+        if (*Call(dADC_Running) != 1 || *Call(dADC_Ready) != 1)
+            return {TScopeFault::NotReady, fnADC_Ready};
+        // The driver writes the whole record: never into buffers too small for it.
+        if (RecordLength < 0 || RecordLength > SampleBufferSize)
+            return {TScopeFault::RecordTooLong, fnGetRecordLength, RecordLength};
+        for (u16 c = 1; c <= 3; ++c)
+            Call(dADC_GetDataCh, c, SampleBuffer[c - 1].data());
+    } catch (...) {
+        return {TScopeFault::Raised, CurrentCall};
+    }
 
     TRecordInput in;
     for (int c = 0; c < 3; ++c)
@@ -260,5 +324,36 @@ bool ReadShot(TSchuss &Shot, const TVK431State &s)
     in.RowVG = ActiveADC_VG;
     in.WindowLow = MeasWindowLow;
     in.WindowHigh = MeasWindowHigh;
-    return EvaluateRecord(in, Shot);
+    // Without a point in the measuring window the means are those of the
+    // first point; the record still counts as read.
+    EvaluateRecord(in, Shot);
+    return {};
+}
+
+QString ScopeFaultText(const TScopeResult &r)
+{
+    const QString library = ScopeLibraryName + QStringLiteral(":<BR>");
+    const QString name = FunctionName(r.Function);
+    switch (r.Why) {
+    case TScopeFault::None:
+        return {};
+    case TScopeFault::NotInitialised:
+    case TScopeFault::NotReady:
+        return TranslateText(QStringLiteral("Oszilloskop nicht bereit"));
+    case TScopeFault::LibraryMissing:
+        return TranslateText(ScopeLibraryName + QStringLiteral(" nicht gefunden"));
+    case TScopeFault::FunctionMissing:
+        return library + MissingFunctionsText(r.Function);
+    case TScopeFault::Refused:
+        // The instrument is not connected: the driver's own word for it.
+        if (r.Function == fnInitInstrument && r.Status == 1)
+            return TranslateText(QStringLiteral("HS4 nicht gefunden"));
+        return library + name + TranslateText(QStringLiteral(" meldet Status ")) + QString::number(r.Status);
+    case TScopeFault::RecordTooLong:
+        return library + name + TranslateText(QStringLiteral(" meldet ")) + QString::number(r.Status) +
+               TranslateText(QStringLiteral(" Werte je Kanal, höchstens ")) + QString::number(SampleBufferSize);
+    case TScopeFault::Raised:
+        return library + name + TranslateText(QStringLiteral(" löst einen Fehler aus"));
+    }
+    return {};
 }

@@ -6,6 +6,8 @@
 #include "hs4functions.h"
 #include "tschuss.h"
 
+#include <QList>
+#include <QString>
 #include <QtGlobal>
 #include <array>
 
@@ -29,11 +31,37 @@ enum ScopeFunction : int {
     fnSetSampleFrequency, fnGetTriggerTimeOut, fnSetTriggerTimeOut,
     ScopeFunctionCount
 };
-static_assert(ScopeFunctionNames.size() == ScopeFunctionCount);
+static_assert(DriverFunctions.size() == ScopeFunctionCount);
+
+// Why the oscilloscope did not do its part.
+enum class TScopeFault {
+    None,
+    NotInitialised,  // InitScope has not run
+    LibraryMissing,  // the driver library cannot be loaded
+    FunctionMissing, // the library lacks a function the program calls
+    Refused,         // the function returned a status other than success
+    RecordTooLong,   // the driver reports a record longer than the buffers
+    NotReady,        // no complete record to read (not a fault of the driver)
+    Raised,          // the call raised an error
+};
+
+// The outcome of a step of the binding: which driver function failed, and
+// its status.
+struct TScopeResult {
+    TScopeFault Why = TScopeFault::None;
+    ScopeFunction Function = fnInitInstrument;
+    qint64 Status = 0; // what the function returned (Refused, RecordTooLong)
+
+    bool Ok() const { return Why == TScopeFault::None; }
+    explicit operator bool() const { return Ok(); }
+};
 
 // Binding state, one set for the whole run.
 extern void *ScopeLibrary;    // never unloaded
 extern bool ScopeInitialised; // every driver call is skipped while false
+// The library's name as configured, and why it is not initialised.
+extern QString ScopeLibraryName;
+extern TScopeResult ScopeStartResult;
 // One address per driver function; empty where the library lacks the name.
 extern std::array<void *, ScopeFunctionCount> ScopeEntries;
 extern quint32 ScopeSerialNumber;
@@ -53,17 +81,23 @@ extern quint32 SamplerateInForce_Hz;
 extern double MeasWindowLow;
 extern double MeasWindowHigh;
 
-// Loads the configured library and initialises the instrument; true when ready.
-bool InitScope();
+// Loads the configured library and initialises the instrument; Ok when it
+// is ready. A library that lacks a function the program calls is not used.
+// What went wrong is shown in the message window and kept in ScopeStartResult.
+TScopeResult InitScope();
 // Looks up every driver function by name.
 void LoadScopeFunctions();
+// The functions the program calls that the entry table lacks.
+QList<ScopeFunction> MissingScopeFunctions();
 // Stops a running acquisition.
 void AbortScope();
 // Programs the acquisition from the active rows and the acquisition settings
-// and starts it; true when it started. Arming that would need a function the
-// library lacks, or a record longer than the buffers, starts nothing.
-bool StartAcquisition(const TVK431State &s);
+// and starts it; Ok when it started. Without the instrument, or with a record
+// longer than the buffers, it starts nothing and says why.
+TScopeResult StartAcquisition(const TVK431State &s);
 ScopeState GetScopeState();
-// Reads a finished record into the shot; true when the measuring window held
-// at least one point.
-bool ReadShot(TSchuss &Shot, const TVK431State &s);
+// Reads a finished record into the shot; Ok when it was read. A record that
+// was not read leaves the shot as it was.
+TScopeResult ReadShot(TSchuss &Shot, const TVK431State &s);
+// What the user is told of a result that is not Ok, with the library's name.
+QString ScopeFaultText(const TScopeResult &result);

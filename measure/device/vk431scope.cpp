@@ -1,6 +1,5 @@
 #include "vk431scope.h"
 
-#include "uhs4dll.h"
 #include "vk431ranges.h"
 #include "vk431state.h"
 
@@ -17,13 +16,15 @@ void SelectVoltageRow(TVK431State &s)
 
 } // namespace
 
-void SelectRangesAndArm(TVK431State &s)
+TScopeResult SelectRangesAndArm(TVK431State &s)
 {
     SelectVoltageRow(s);
     s.ARow = AdcRowA(s.CurrentRange).Scale;
     s.ActiveADC_A = AdcRowA(s.CurrentRange);
-    if (!StartAcquisition(s))
+    const TScopeResult armed = StartAcquisition(s);
+    if (!armed)
         s.DebugLog(QStringLiteral("ADC failed"));
+    return armed;
 }
 
 void MessbereichVChange(TVK431State &s, const QString &text)

@@ -13,7 +13,10 @@
 #include "znlib_translate.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QScopeGuard>
+#include <fcntl.h>
+#include <unistd.h>
 #include <utility>
 
 TVkPort::TVkPort(TVK431State &state, QObject *parent)
@@ -53,11 +56,43 @@ bool TVkPort::OpenPort()
         if (stopbits != c.Stopbits)
             s.DebugLog(TranslateText(QStringLiteral("Stopbits=1.5 ist auf diesem System nicht möglich, "
                                                     "es gilt 1 Stoppbit")));
+        m_openFailureShown = false;
         DelayMs(200);
     } else {
         s.DebugLog(TranslateText(QStringLiteral("Open Error")));
+        ShowOpenFailure();
     }
     return vkport.isOpen();
+}
+
+void TVkPort::ShowOpenFailure()
+{
+    if (m_openFailureShown)
+        return;
+    m_openFailureShown = true;
+    QString reason;
+    switch (vkport.error()) {
+    case QSerialPort::PermissionError:
+        // The port's lock is held by another program, or the device is closed to this user.
+        if (::faccessat(AT_FDCWD, QFile::encodeName(ComPortSettings.Port).constData(), R_OK | W_OK, AT_EACCESS) == 0)
+            reason = TranslateText(QStringLiteral("von einem anderen Programm belegt"));
+        else
+            reason = TranslateText(QStringLiteral("keine Berechtigung: den Benutzer in die Gruppe dialout aufnehmen"));
+        break;
+    case QSerialPort::DeviceNotFoundError:
+        reason = TranslateText(QStringLiteral("Gerät nicht vorhanden"));
+        break;
+    default:
+        reason = vkport.errorString();
+        break;
+    }
+    Notify({TNoticeKind::ErrorMsg, TranslateText(QStringLiteral("Schnittstelle ")) + ComPortSettings.Port +
+                                       TranslateText(QStringLiteral(" kann nicht geöffnet werden: ")) + reason});
+}
+
+void TVkPort::NewAttempt()
+{
+    m_openFailureShown = false;
 }
 
 bool TVkPort::ClosePort()
@@ -150,6 +185,7 @@ void TVkPort::ParseDeviceReplies()
         const TDeviceReply reply = ClassifyReply(frame);
         switch (reply.Kind) {
         case ReplyKind::Error:
+            ++m_errorReplies;
             if (reply.ErrorDigit >= 0)
                 Notify({TNoticeKind::ErrorMsg, Fehlertexte[reply.ErrorDigit]});
             else
@@ -192,17 +228,26 @@ bool TVkPort::FireShot()
     s.ShotInProgress = true;
     const auto done = qScopeGuard([this] { s.ShotInProgress = false; });
     s.DeviceAnswered = false;
-    SendCommand(QStringLiteral("G"));
+    const int errorsBefore = m_errorReplies;
+    // A port that cannot be opened has been named; there is nothing to wait for.
+    if (!SendCommand(QStringLiteral("G")) && !vkport.isOpen())
+        return false;
     QElapsedTimer waited;
     waited.start();
     while (!s.DeviceAnswered && !ProgramTerminating) {
         if (waited.elapsed() >= ReplyTimeoutMs) {
-            Notify({TNoticeKind::ErrorMsg, TranslateText(QStringLiteral("keine Antwort vom Prüfgerät"))});
+            // A set that answered with an error did answer: its error text stands.
+            if (m_errorReplies == errorsBefore)
+                Notify({TNoticeKind::ErrorMsg, TranslateText(QStringLiteral("keine Antwort vom Prüfgerät"))});
             return false;
         }
         DelayMs(1); // the reply is handled by the receive event inside the wait
     }
-    SelectRangesAndArm(s);
+    // A pulse that the oscilloscope cannot take would measure nothing.
+    if (const TScopeResult armed = SelectRangesAndArm(s); !armed) {
+        Notify({TNoticeKind::ErrorMsg, ScopeFaultText(armed)});
+        return false;
+    }
     return SendCommand(QStringLiteral("S"));
 }
 
@@ -248,6 +293,7 @@ void TVkPort::ParamTimerTimer()
     s.ParamTimer.SetEnabled(false);
     if (s.LoadingValues)
         return;
+    NewAttempt();
     SendParameters();
     const QString section = QStringLiteral("Betriebsart");
     IniWriteFloat(section, QStringLiteral("Gatespannung"), 2, s.EditGateSpannung.Value());

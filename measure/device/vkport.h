@@ -25,9 +25,13 @@ public:
 
     QSerialPort vkport;
 
+    // Opens the port when it is closed; a port that cannot be opened is
+    // named in the message window with the system's reason, once per attempt.
     bool OpenPort();
     bool ClosePort();
     bool EnsurePortOpen();
+    // A new attempt of the user's: a port that still cannot be opened is named again.
+    void NewAttempt();
     // Sends the text and ";"; false when it was dropped or could not be written.
     bool SendCommand(const QString &text);
     // The receive event: reads everything waiting and hands it to
@@ -37,7 +41,9 @@ public:
     void ReceiveText(const QString &text);
     void ParseDeviceReplies();
     // Query, wait for the value reply, arm, fire. False when no shot was
-    // fired: one is already being fired, or the set did not answer in time.
+    // fired: one is already being fired, the port cannot be opened, the set
+    // did not answer in time, or the oscilloscope cannot take the pulse
+    // (then the pulse is not fired and the message says why).
     bool FireShot();
     void SendParameters();
     void Editchange();
@@ -46,9 +52,13 @@ public:
 private:
     void HandleValueReply(const std::array<int, 5> &fields);
     void PortError(QSerialPort::SerialPortError error);
+    void ShowOpenFailure();
 
     TVK431State &s;
     // Read from the port, not yet handed to ReceiveText.
     QString m_received;
     bool m_receivePosted = false;
+    bool m_openFailureShown = false;
+    // Error replies of the set so far: a shot whose query met one was answered.
+    int m_errorReplies = 0;
 };

@@ -16,6 +16,7 @@
 #include "qvpolyglotmanager.h"
 #include "windowplacement.h"
 #include "znlib_eingabe.h"
+#include "znlib_msg.h"
 #include "znlib_param.h"
 #include "znlib_program.h"
 #include "znlib_progsettings.h"
@@ -187,7 +188,7 @@ void TFoVK431::StartuptimerTimer()
         ApplyBounds(ReadFormBounds(QStringLiteral("FoVk431"), TBounds::fromRect(CurrentBounds())).toRect());
         repaint();
     }
-    InitScope();
+    const TScopeResult scope = InitScope(); // says itself what went wrong
     ADCTimer.SetEnabled(true);
     Port.EnsurePortOpen();
     UpdateModeControls();
@@ -195,7 +196,9 @@ void TFoVK431::StartuptimerTimer()
         Port.SendParameters();
     else
         Port.SendCommand(QStringLiteral("G"));
-    SelectRangesAndArm(State);
+    // An instrument that refuses to arm is named now, not at the first shot.
+    if (const TScopeResult armed = SelectRangesAndArm(State); scope && !armed)
+        ShowErrorMsg(ScopeFaultText(armed), 0, true);
     ApplyScales();
 }
 

@@ -12,6 +12,7 @@
 #include "pausenpanel.h"
 #include "resultfiles.h"
 #include "sequencer.h"
+#include "uhs4dll.h"
 #include "vk431state.h"
 #include "vkport.h"
 
@@ -230,6 +231,9 @@ public:
     void NextStep();
     // Ends the series with a notice; the caller's handler goes on.
     void StopSeries(const QString &Text);
+    // A shot whose record could not be read: the acquisition ends, the
+    // message says why and a series stops; nothing is evaluated.
+    void ShotNotRead(const TScopeResult &read);
     // Refreshes the raw-value window with the shot while it is shown.
     void UpdateRawWindow(const TSchuss &Shot);
     // The pause key: toggles the pause in the series modes and shows the

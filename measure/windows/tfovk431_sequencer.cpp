@@ -24,6 +24,7 @@
 void TFoVK431::StartStop()
 {
     TVK431State &s = State;
+    Port.NewAttempt();
     Port.EnsurePortOpen();
     // A running series stops in every mode. A reply of the set may have
     // switched the picker to manual during the series; Space must then stop
@@ -89,6 +90,18 @@ void TFoVK431::StopSeries(const QString &Text)
     Progtimer.SetEnabled(false);
 }
 
+void TFoVK431::ShotNotRead(const TScopeResult &read)
+{
+    // The record went between the poll and the read: the next tick looks again.
+    if (read.Why == TScopeFault::NotReady)
+        return;
+    // The acquisition ends, so that the record is not met again at every tick.
+    AbortScope();
+    ShowErrorMsg(ScopeFaultText(read), 0, false);
+    State.SeriesRunning = false;
+    Progtimer.SetEnabled(false);
+}
+
 void TFoVK431::ProgtimerTimer()
 {
     TVK431State &s = State;
@@ -123,16 +136,21 @@ void TFoVK431::ADCTimerTimer()
             ADCTimer.SetEnabled(true);
     });
 
-    s.DataSaved = false;
+    TScopeResult read;
     {
         s.AcquisitionBusy = true;
         const auto readDone = qScopeGuard([&s] { s.AcquisitionBusy = false; });
         const int lastdauer = s.editLastdauer.IntValue();
         MeasWindowLow = (lastdauer - Messpunkt_Offset) / 1000.0;
         MeasWindowHigh = (lastdauer - Messpunkt_Offset + 10) / 1000.0;
-        // A failed read leaves its values in the record; they are evaluated as they stand.
-        ReadShot(s.CurrentShot, s);
+        read = ReadShot(s.CurrentShot, s);
     }
+    // A record that was not read is never evaluated: the shot still holds the last one.
+    if (!read) {
+        ShotNotRead(read);
+        return;
+    }
+    s.DataSaved = false;
     const TSchuss &shot = s.CurrentShot;
     DebugLog(ShotDebugLine(shot));
 

@@ -1,7 +1,8 @@
 // The driver check beside the program: the bench's driver stand-in has every
-// function the program looks up; a library with only the functions the
-// program never calls lacks exactly the ones it calls; a file that is no
-// library is reported as such.
+// function the program looks up; a library that lacks only functions the
+// program never calls is usable, one that lacks a function it calls is not,
+// and the status tells the two apart; a file that is no library is reported
+// as such.
 
 #include "simprocess.h"
 
@@ -30,6 +31,11 @@ CheckRun RunCheck(const QString &library, const QString &folder = {})
             QString::fromLocal8Bit(p.readAllStandardError())};
 }
 
+QString Faulty(const char *name)
+{
+    return QStringLiteral(VK_HS4_DIR "/libhs4-%1.so").arg(QLatin1String(name));
+}
+
 } // namespace
 
 class TestHs4Check : public QObject {
@@ -38,7 +44,8 @@ class TestHs4Check : public QObject {
 private slots:
     void standInHasEverything_data();
     void standInHasEverything();
-    void lacksTheCalledFunctions();
+    void lacking_data();
+    void lacking();
     void notALibrary();
 };
 
@@ -58,25 +65,47 @@ void TestHs4Check::standInHasEverything()
     QFETCH(QString, folder);
     const CheckRun run = RunCheck(library, folder);
     QCOMPARE(run.errors, QString());
-    QCOMPARE(run.out, library + " has all 69 driver functions.\n");
+    QCOMPARE(run.out, library + " has all 69 driver functions.\nUsable: the program can measure with " + library + ".\n");
     QCOMPARE(run.status, 0);
 }
 
-void TestHs4Check::lacksTheCalledFunctions()
+void TestHs4Check::lacking_data()
 {
-    const QString library = QStringLiteral(VK_HS4_UNCALLED);
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("missingCalled"); // the first and last of them
+    QTest::addColumn<int>("missing");
+    QTest::newRow("only uncalled missing") << Faulty("calledonly") << 0 << QStringList() << 43;
+    QTest::newRow("only called missing") << Faulty("uncalledonly") << 1
+                                         << QStringList{"InitInstrument", "SetSampleFrequency"} << 26;
+    QTest::newRow("one called missing") << Faulty("no-ADC_Ready") << 1 << QStringList{"ADC_Ready", "ADC_Ready"} << 1;
+}
+
+void TestHs4Check::lacking()
+{
+    QFETCH(QString, library);
+    QFETCH(int, status);
+    QFETCH(QStringList, missingCalled);
+    QFETCH(int, missing);
     const CheckRun run = RunCheck(library);
-    QCOMPARE(run.status, 1);
-    QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(run.errors, QString());
+    QCOMPARE(run.status, status);
+    const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.value(0), library + " lacks:");
-    QCOMPARE(lines.value(lines.size() - 1),
-             QStringLiteral("26 of the 69 driver functions missing, 26 of them called by the program."));
-    const QStringList missing = lines.mid(1, lines.size() - 2);
-    QCOMPARE(missing.size(), 26);
-    for (const QString &line : missing)
-        QVERIFY2(line.startsWith("  ") && line.endsWith(" (called by the program)"), qPrintable(line));
-    QCOMPARE(missing.first(), QStringLiteral("  InitInstrument (called by the program)"));
-    QCOMPARE(missing.last(), QStringLiteral("  SetSampleFrequency (called by the program)"));
+    const QStringList listed = lines.mid(1, lines.size() - 3);
+    QCOMPARE(listed.size(), missing);
+    const QStringList called = listed.filter(" (called by the program)");
+    QCOMPARE(called.size(), missingCalled.isEmpty() ? 0 : missing);
+    if (!missingCalled.isEmpty()) {
+        QCOMPARE(called.first(), "  " + missingCalled.first() + " (called by the program)");
+        QCOMPARE(called.last(), "  " + missingCalled.last() + " (called by the program)");
+    }
+    QCOMPARE(lines.value(lines.size() - 2), QStringLiteral("%1 of the 69 driver functions missing, %2 of them called "
+                                                           "by the program.")
+                                                .arg(missing)
+                                                .arg(called.size()));
+    QCOMPARE(lines.last(), status == 0 ? "Usable: the program can measure with " + library + "."
+                                       : "Not usable: the program does not measure with " + library + ".");
 }
 
 void TestHs4Check::notALibrary()

@@ -73,7 +73,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    const OwnerChecksOnly checks;
+    const DacSetAside checks;
     if (args.size() == 3 && args[1] == u"read")
         return Read(args[2]);
     if (args.size() == 5 && args[1] == u"write")

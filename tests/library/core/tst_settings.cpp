@@ -529,7 +529,7 @@ void TstSettings::unreadablePatchIsPassedOver()
     m_app->writeFile(QStringLiteral("Config/UPDATE.INI"), "[S]\r\nk=patched\r\n");
     QVERIFY(QFile::setPermissions(patch, {}));
     {
-        OwnerChecksOnly checks;
+        DacSetAside checks;
         if (QFile(patch).open(QIODevice::ReadOnly))
             QSKIP("this process reads files that their modes forbid");
         // The steps of a start, then the accesses of a run and its end.

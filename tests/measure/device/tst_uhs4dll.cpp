@@ -1,7 +1,8 @@
-// The oscilloscope binding against the driver stand-in: loading and
-// initialising, the arming order and arithmetic, functions the library
-// lacks, reading a record of a pulse that the simulator fired, and the main
-// window's range picker and status LED.
+// The oscilloscope binding against the driver stand-in and the bench's faulty
+// libraries: loading and initialising, what an unusable library is told, the
+// arming order and arithmetic, functions the library lacks, reading a record
+// of a pulse that the simulator fired, and the main window's range picker and
+// status LED.
 //
 // Between the binding and the stand-in a recorder can be put into the entry
 // table: it notes each call with its arguments and passes it on to the
@@ -46,7 +47,7 @@ template <ScopeFunction F, typename R, typename... P>
 struct Recorder<F, R(P...)> {
     static R Call(P... args)
     {
-        QStringList line{QString::fromLatin1(ScopeFunctionNames[F])};
+        QStringList line{QString::fromLatin1(DriverFunctions[F].Name)};
         ((line << ArgText(args)), ...);
         Calls << line.join(u' ');
         if constexpr (F == fnGetMaxSampleFrequency)
@@ -115,7 +116,7 @@ class TstUhs4Dll : public QObject {
     {
         IniWriteString(QStringLiteral("Programm"), QStringLiteral("Handyscope_dll"), library);
         qputenv("VK_HS4_INIT_STATUS", QByteArray::number(status));
-        return InitScope();
+        return bool(InitScope());
     }
 
 private slots:
@@ -146,47 +147,68 @@ private slots:
         folder.reset();
     }
 
-    void missingLibrary()
+    void initialised()
     {
-        QVERIFY(!Init(QStringLiteral("/nonexistent/libnohs4.so")));
-        QCOMPARE(notices->lastMessage(), QStringLiteral("/nonexistent/libnohs4.so nicht gefunden"));
-        QCOMPARE(GetScopeState(), ScopeState::Offline);
-        // A library that is no driver: loaded, but nothing to initialise.
-        notices->notices.clear();
-        QVERIFY(!Init(QStringLiteral("libm.so.6")));
-        QCOMPARE(notices->lastMessage(), QString());
-        SelectRangesAndArm(*state);
-        QCOMPARE(debugLines, QStringList{"ADC failed"});
-    }
-
-    void initStatus_data()
-    {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<bool>("ready");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("0 ready") << 0 << true << "HS4 sn: 20417 Cal.date: 15.3.2024";
-        QTest::newRow("1 not found") << 1 << false << "HS4 nicht gefunden";
-        QTest::newRow("2 silent") << 2 << false << "";
-    }
-    void initStatus()
-    {
-        QFETCH(int, status);
-        QFETCH(bool, ready);
-        QFETCH(QString, message);
-        QCOMPARE(Init(QStringLiteral(VK_HS4_PATH), status), ready);
-        QCOMPARE(ScopeInitialised, ready);
-        QCOMPARE(notices->lastMessage(), message);
-        const ScopeState expected = ready ? ScopeState::Online : ScopeState::Offline;
+        QVERIFY(Init());
+        QCOMPARE(notices->texts(), QStringList{"HS4 sn: 20417 Cal.date: 15.3.2024"});
         AbortScope();
         SetScopeState(*state, GetScopeState());
-        QCOMPARE(state->CurrentScopeState, expected);
-        QCOMPARE(state->StatusLed.Caption, ready ? "  Online " : "  Offline ");
-        SelectRangesAndArm(*state);
-        QCOMPARE(debugLines, ready ? QStringList() : QStringList{"ADC failed"});
-        if (ready) {
-            for (int i = 0; i < ScopeFunctionCount; ++i)
-                QVERIFY2(ScopeEntries[i], ScopeFunctionNames[i]);
-        }
+        QCOMPARE(state->StatusLed.Caption, "  Online ");
+        QVERIFY(SelectRangesAndArm(*state));
+        QCOMPARE(debugLines, QStringList());
+        for (int i = 0; i < ScopeFunctionCount; ++i)
+            QVERIFY2(ScopeEntries[i], DriverFunctions[i].Name);
+    }
+
+    // A library that cannot be used is named with what it lacks or refuses,
+    // in a message that stays; the LED reads Offline, and arming and reading
+    // give the same reason.
+    void unusableLibrary_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        const QString standIn = QStringLiteral(VK_HS4_PATH);
+        const QString noReady = QStringLiteral(VK_HS4_DIR "/libhs4-no-ADC_Ready.so");
+        QTest::newRow("missing") << "/nonexistent/libnohs4.so" << 0 << "/nonexistent/libnohs4.so nicht gefunden";
+        QTest::newRow("lacks a called function") << noReady << 0 << noReady + ":<BR>Treiberfunktion ADC_Ready fehlt";
+        // A library that is no driver at all: how much it lacks, and the first of it.
+        QTest::newRow("no driver") << "libm.so.6" << 0
+                                   << "libm.so.6:<BR>26 Treiberfunktionen fehlen: InitInstrument, GetCalibrationDate, "
+                                      "GetSerialNumber, GetAvailableSensitivities, …";
+        QTest::newRow("status 1") << standIn << 1 << "HS4 nicht gefunden";
+        QTest::newRow("status 2") << standIn << 2 << standIn + ":<BR>InitInstrument meldet Status 2";
+    }
+    void unusableLibrary()
+    {
+        QFETCH(QString, library);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QVERIFY(!Init(library, status));
+        QCOMPARE(notices->texts(), QStringList{message});
+        QVERIFY(notices->notices.last().Persistent);
+        QVERIFY(!ScopeInitialised);
+        SetScopeState(*state, GetScopeState());
+        QCOMPARE(state->StatusLed.Caption, "  Offline ");
+        const TScopeResult armed = SelectRangesAndArm(*state);
+        QCOMPARE(ScopeFaultText(armed), message);
+        QCOMPARE(debugLines, QStringList{"ADC failed"});
+        TSchuss shot;
+        QCOMPARE(ScopeFaultText(ReadShot(shot, *state)), message);
+    }
+
+    // An instrument that refuses to start an acquisition: the LED reads
+    // Online, not Aktiv, and the arming says which call refused.
+    void startRefused()
+    {
+        const QString library = QStringLiteral(VK_HS4_DIR "/libhs4-startfails.so");
+        QVERIFY(Init(library));
+        const TScopeResult armed = SelectRangesAndArm(*state);
+        QCOMPARE(armed.Why, TScopeFault::Refused);
+        QCOMPARE(ScopeFaultText(armed), library + ":<BR>ADC_Start meldet Status 1");
+        QCOMPARE(debugLines, QStringList{"ADC failed"});
+        SetScopeState(*state, GetScopeState());
+        QCOMPARE(state->StatusLed.Caption, "  Online ");
     }
 
     void armingOrderAndArithmetic()
@@ -245,25 +267,38 @@ private slots:
         QVERIFY(Calls.contains(QStringLiteral("SetPostSamples %1").arg(length - pre)));
     }
 
-    // Calls never go to an empty entry; the arming then fails and starts nothing.
+    // Calls never go to an empty entry: arming that would need one calls
+    // nothing, and a record is not read without its functions.
     void lackingFunction_data()
     {
         QTest::addColumn<int>("function");
-        QTest::newRow("SetCoupling") << int(fnSetCoupling);
-        QTest::newRow("GetRecordLength") << int(fnGetRecordLength);
-        QTest::newRow("ADC_Start") << int(fnADC_Start);
+        QTest::addColumn<bool>("neededToRead");
+        QTest::newRow("SetCoupling") << int(fnSetCoupling) << false;
+        QTest::newRow("GetRecordLength") << int(fnGetRecordLength) << false;
+        QTest::newRow("ADC_GetDataCh") << int(fnADC_GetDataCh) << true;
     }
     void lackingFunction()
     {
         QFETCH(int, function);
+        QFETCH(bool, neededToRead);
         QVERIFY(Init());
         InstallRecorder();
         ScopeEntries[function] = nullptr;
-        SelectRangesAndArm(*state);
+        const TScopeResult armed = SelectRangesAndArm(*state);
+        QCOMPARE(armed.Why, TScopeFault::FunctionMissing);
+        QCOMPARE(int(armed.Function), function);
+        QCOMPARE(ScopeFaultText(armed), QStringLiteral(VK_HS4_PATH) + ":<BR>Treiberfunktion " +
+                                            DriverFunctions[function].Name + " fehlt");
         QCOMPARE(debugLines, QStringList{"ADC failed"});
-        QVERIFY(!Calls.contains("ADC_Start"));
-        QVERIFY(Calls.contains("GetResolution &")); // the other steps still ran
-        QCOMPARE(GetScopeState(), ScopeState::Online);
+        QCOMPARE(Calls, QStringList());
+
+        DriverReady = 1;
+        TSchuss shot;
+        shot.Ic = 3;
+        const TScopeResult read = ReadShot(shot, *state);
+        QCOMPARE(read.Ok(), !neededToRead);
+        QCOMPARE(shot.Ic == 3.0, neededToRead); // a record not read leaves the shot as it was
+        QCOMPARE(Calls.join(u' ').contains("ADC_GetDataCh"), !neededToRead);
     }
 
     // The buffers hold 524288 samples: a longer record is neither armed nor read.
@@ -272,14 +307,16 @@ private slots:
         QVERIFY(Init());
         InstallRecorder();
         DriverLength = SampleBufferSize + 1;
-        QVERIFY(!StartAcquisition(*state));
+        const TScopeResult armed = StartAcquisition(*state);
+        QCOMPARE(ScopeFaultText(armed), QStringLiteral(VK_HS4_PATH) +
+                                            ":<BR>GetRecordLength meldet 524289 Werte je Kanal, höchstens 524288");
         QVERIFY(!Calls.contains("ADC_Start"));
 
         DriverReady = 1;
         RecordLength = SampleBufferSize + 1;
         TSchuss shot;
         shot.Ic = 3;
-        QVERIFY(!ReadShot(shot, *state));
+        QCOMPARE(ReadShot(shot, *state).Why, TScopeFault::RecordTooLong);
         QVERIFY(!Calls.join(u' ').contains("ADC_GetDataCh"));
         QCOMPARE(shot.Ic, 3.0);
         QVERIFY(shot.IcValues.isEmpty());
@@ -302,7 +339,7 @@ private slots:
         TSchuss shot;
         shot.Ic = 42;
         Oversampling = 0; // means no averaging, and is set so
-        QVERIFY(!ReadShot(shot, *state)); // nothing recorded yet
+        QCOMPARE(ReadShot(shot, *state).Why, TScopeFault::NotReady); // nothing recorded yet
         QCOMPARE(shot.Ic, 42.0);
         QCOMPARE(Oversampling, 1);
 
@@ -322,7 +359,7 @@ private slots:
         QCOMPARE(shot.TimeValues[25000], 0.0);
         // Read once: the record is not reported again.
         QCOMPARE(GetScopeState(), ScopeState::Aktiv);
-        QVERIFY(!ReadShot(shot, *state));
+        QCOMPARE(ReadShot(shot, *state).Why, TScopeFault::NotReady);
     }
 
     void statusLed_data()

@@ -1,8 +1,9 @@
 // The link to the pulse test set against the simulator on its pseudo-terminal
 // (and, for whole shots, the driver stand-in): command texts and rounding,
 // replies and their framing, the parameter debounce, firing a shot, a set
-// that does not answer, and a port that disappears.
+// that does not answer, a port that disappears or cannot be opened.
 
+#include "dacsetaside.h"
 #include "simprocess.h"
 #include "testsupport.h"
 #include "uhs4dll.h"
@@ -19,6 +20,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <termios.h>
 
 class TstVkPort : public QObject {
@@ -303,15 +305,15 @@ private slots:
     }
 
     // A set that never answers, or answers the query with an error: the
-    // shot is given up after the time limit with a message, nothing is
-    // fired, and a second shot meanwhile is refused.
+    // shot is given up after the time limit, nothing is fired, and a second
+    // shot meanwhile is refused. Only a set that said nothing is reported as
+    // not answering; the error reply's text is the message of the other.
     void noAnswer_data()
     {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("switched off") << QStringList{"--mute"} << QStringList{"keine Antwort vom Prüfgerät"};
-        QTest::newRow("error reply") << QStringList{"--error", "3"}
-                                     << QStringList{"Überstrom", "keine Antwort vom Prüfgerät"};
+        QTest::newRow("error reply") << QStringList{"--error", "3"} << QStringList{"Überstrom"};
     }
     void noAnswer()
     {
@@ -339,6 +341,8 @@ private slots:
     void shotFromTimerAfterErrorReply()
     {
         StartSim({"--error", "3"});
+        IniWriteString(QStringLiteral("Programm"), QStringLiteral("Handyscope_dll"), QStringLiteral(VK_HS4_PATH));
+        QVERIFY(InitScope());
         Fehlertexte[3] = QStringLiteral("Überstrom");
         int fired = -1;
         connect(state.get(), &TVK431State::debugLine, this, [&](const QString &line) {
@@ -368,9 +372,53 @@ private slots:
         debugLines.clear();
         QVERIFY(!link->SendCommand("G"));
         QCOMPARE(debugLines, QStringList{"Open Error"});
+        QCOMPARE(notices->lastMessage(),
+                 "Schnittstelle " + sim->port() + " kann nicht geöffnet werden: Gerät nicht vorhanden");
         QVERIFY(link->EnsurePortOpen());
         link->ReceiveText("Ga125,300,100,1500,1#");
         QCOMPARE(state->CurrentRange, 1);
+    }
+
+    // A port the user may not open, one that another program holds, or one
+    // that is not there: the message names the port and the reason, once
+    // however often the attempt tries it, and again at the next attempt; no
+    // shot waits for an answer.
+    void portCannotBeOpened_data()
+    {
+        QTest::addColumn<QString>("port"); // "closed" to this user, "held" by another program, or none
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no permission") << "closed" << "keine Berechtigung: den Benutzer in die Gruppe dialout aufnehmen";
+        QTest::newRow("in use") << "held" << "von einem anderen Programm belegt";
+        QTest::newRow("no such device") << "none" << "Gerät nicht vorhanden";
+    }
+    void portCannotBeOpened()
+    {
+        QFETCH(QString, port);
+        QFETCH(QString, reason);
+        StartSim();
+        std::optional<UnopenableFile> closed;
+        QSerialPort holder;
+        if (port == "closed") {
+            closed.emplace(sim->port());
+            QVERIFY(closed->closed());
+        } else if (port == "held") {
+            QVERIFY(OpenLikeProgram(holder, sim->port()));
+        } else {
+            ComPortSettings.Port = folder->path() + QStringLiteral("/ttyNone");
+        }
+        const QString message = "Schnittstelle " + ComPortSettings.Port + " kann nicht geöffnet werden: " + reason;
+
+        link->EnsurePortOpen();
+        QVERIFY(!link->vkport.isOpen());
+        link->SendParameters();
+        QVERIFY(!link->FireShot());
+        QCOMPARE(notices->texts(), QStringList{message});
+        QVERIFY(debugLines.contains("Open Error")); // the debug memo keeps its line
+        link->NewAttempt();
+        QVERIFY(!link->SendCommand("G"));
+        QCOMPARE(notices->texts(), (QStringList{message, message}));
+        QVERIFY(!state->ShotInProgress);
+        QCOMPARE(SimCommands(), QStringList());
     }
 
     void portSettingsAndEvents()

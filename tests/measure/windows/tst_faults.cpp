@@ -1,22 +1,27 @@
 // Device faults on the real main window against the simulated bench: the
 // pulse test set unplugged, going silent or refusing a query in the middle of
-// a series, a reply that switches the operating mode, an oscilloscope that
-// never reports data, and an oscilloscope driver that is missing or reports
-// no instrument. In every case the window keeps working, says what happened,
-// keeps what it has measured, and Space stops what still runs.
+// a series, a reply that switches the operating mode, a port the user may not
+// open, an oscilloscope that never reports data, and an oscilloscope driver
+// that is missing, lacks or refuses a function, reports no instrument or does
+// not hand over a record. In every case the window keeps working, says what
+// happened, keeps what it has measured and adds nothing it did not measure,
+// and Space stops what still runs.
 
 #include "benchwindow.h"
+#include "dacsetaside.h"
 #include "measurefixture.h"
 #include "measuretest.h"
 #include "testsupport.h"
 
 #include "chartseries.h"
 #include "tfovk431.h"
+#include "uhs4dll.h"
 #include "vk431ranges.h"
 #include "vk431state.h"
 #include "vkportsettings.h"
 
 #include "znlib_msg.h"
+#include "znlib_notify.h"
 #include "znlib_progsettings.h"
 #include "znlib_settings.h"
 #include "znlib_translator.h"
@@ -24,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
@@ -132,6 +138,8 @@ private slots:
         DebugModus = true;
         qunsetenv("VK_HS4_INIT_STATUS");
         bench = std::make_unique<TBenchWindow>(SimStatePath());
+        debugLines.clear();
+        messages.clear();
         heartbeat.start();
     }
     void cleanup()
@@ -144,11 +152,12 @@ private slots:
 
     // The set goes away, goes silent, or refuses the query after the first
     // shot of a series: the shot waits with the window working, the series
-    // ends with a message, and the first shot's point stays.
+    // ends with a message, and the first shot's point stays. A set that
+    // answered with an error is not reported as silent.
     void setFailsMidSeries_data()
     {
         QTest::addColumn<QStringList>("options");
-        QTest::addColumn<int>("errorDigit"); // the set's error text shown first, or -1
+        QTest::addColumn<int>("errorDigit"); // the set's error text is the message, or -1
         QTest::addColumn<bool>("portCloses");
         // The stored parameters of the start, P, G, S of the first shot, then
         // the next step's P. A set that went away with the "S" would take the
@@ -168,25 +177,31 @@ private slots:
         StartBench(options + QStringList{"--link", links.filePath("ttyVK-mid")});
         SetOutputSeries(10, 10, 50);
         PressSpace();
+        QVERIFY(window()->State.SeriesRunning);
         // The next shot's wait runs inside this wait, so the first shot's
         // values are taken when the second shot has been given up.
-        const QString noAnswer = TranslateText(QStringLiteral("keine Antwort vom Prüfgerät"));
-        QTRY_VERIFY_WITH_TIMEOUT(messages.contains(noAnswer), TVkPort::ReplyTimeoutMs + SafetyNetMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!window()->State.SeriesRunning, TVkPort::ReplyTimeoutMs + SafetyNetMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty(), SafetyNetMs);
         QCOMPARE(Points(), 1);
         const TPoints measured = PointsOf(window()->SerieKennwerte);
         const qsizetype shotPoints = window()->State.CurrentShot.Count; // the shot curve is off in series mode
         QVERIFY(shotPoints > 0);
-        QVERIFY(beatsInsideShot > 2); // the window went on while the shot waited
         QVERIFY(!window()->State.ShotInProgress);
-        QVERIFY(!window()->State.SeriesRunning);
         QCOMPARE(window()->Port.vkport.isOpen(), !portCloses);
-        QStringList expected;
-        if (errorDigit >= 0)
-            expected << Fehlertexte[errorDigit];
-        expected << noAnswer;
-        QCOMPARE(messages, expected);
-        if (portCloses)
+        const QString noAnswer = TranslateText(QStringLiteral("keine Antwort vom Prüfgerät"));
+        if (errorDigit >= 0) {
+            QCOMPARE(messages, QStringList{Fehlertexte[errorDigit]});
+        } else if (portCloses) {
+            // Gone before the query, the set's port cannot be opened again;
+            // gone after it, the set did not answer.
+            const QString gone = "Schnittstelle " + bench->sim()->port() +
+                                 " kann nicht geöffnet werden: Gerät nicht vorhanden";
+            QVERIFY2(messages == QStringList{noAnswer} || messages == QStringList{gone}, qPrintable(messages.join("; ")));
             QVERIFY(debugLines.contains("Close " + bench->sim()->port()));
+        } else {
+            QCOMPARE(messages, QStringList{noAnswer});
+            QVERIFY(beatsInsideShot > 2); // the window went on while the shot waited
+        }
         QCOMPARE(Count("S;"), 1);
         QCOMPARE(PointsOf(window()->SerieKennwerte), measured);
         QCOMPARE(window()->State.CurrentShot.Count, shotPoints);
@@ -265,24 +280,38 @@ private slots:
         QCOMPARE(MessageShown(), QString()); // stopped by the user: no notice
     }
 
-    // Without an instrument the program runs as a remote control of the set:
-    // the message says why, the LED reads Offline, a manual shot fires the
-    // pulse and leaves the chart as it was, and a series waits until Space.
-    void driverFaults_data()
+    // A driver library that is missing, lacks a function the program calls
+    // or refuses one, or finds no instrument: the message names the library
+    // and what it lacks or refuses at the start and again at every shot; the
+    // query goes out but no pulse is fired that nothing would measure, no
+    // point is added, a series ends at once, and the window goes on.
+    void unusableDriver_data()
     {
         QTest::addColumn<QString>("library");
         QTest::addColumn<QByteArray>("status");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("led");
+        const QString standIn = QStringLiteral(VK_HS4_PATH);
         QTest::newRow("library missing") << "/nonexistent/libnohs4.so" << QByteArray()
-                                         << "/nonexistent/libnohs4.so nicht gefunden";
-        QTest::newRow("status 1") << VK_HS4_PATH << QByteArray("1") << "HS4 nicht gefunden";
-        QTest::newRow("status 2") << VK_HS4_PATH << QByteArray("2") << "";
+                                         << "/nonexistent/libnohs4.so nicht gefunden" << "  Offline ";
+        QTest::newRow("status 1") << standIn << QByteArray("1") << "HS4 nicht gefunden" << "  Offline ";
+        QTest::newRow("status 2") << standIn << QByteArray("2") << standIn + ":<BR>InitInstrument meldet Status 2"
+                                  << "  Offline ";
+        for (const char *function : {"InitInstrument", "ADC_GetDataCh", "ADC_Ready", "SetSensitivity"}) {
+            const QString library = Faulty(QStringLiteral("no-") + function);
+            QTest::newRow(function) << library << QByteArray()
+                                    << library + ":<BR>Treiberfunktion " + function + " fehlt" << "  Offline ";
+        }
+        QTest::newRow("ADC_Start fails") << Faulty("startfails") << QByteArray()
+                                         << Faulty("startfails") + ":<BR>ADC_Start meldet Status 1" << "  Online ";
     }
-    void driverFaults()
+    void unusableDriver()
     {
         QFETCH(QString, library);
         QFETCH(QByteArray, status);
         QFETCH(QString, message);
+        QFETCH(QString, led);
+        const QString shown = QString(message).replace("<BR>", "\r\n");
         if (!status.isEmpty())
             qputenv("VK_HS4_INIT_STATUS", status);
         SimProcess sim({"--verbose"}, SimStatePath());
@@ -293,35 +322,107 @@ private slots:
         connect(&w.State, &TVK431State::debugLine, this, [this](const QString &line) { debugLines << line; });
         w.show();
         w.StartuptimerTimer();
-        QTRY_VERIFY_WITH_TIMEOUT(w.State.StatusLed.Caption == "  Offline ", SafetyNetMs);
-        QCOMPARE(MessageShown(), message);
+        QCOMPARE(MessageShown(), shown);
         QVERIFY(debugLines.contains("ADC failed"));
-        const QString shown = MessageShown();
+        QTRY_COMPARE_WITH_TIMEOUT(w.State.StatusLed.Caption, led, SafetyNetMs);
+        FoMsg->hide();
 
+        const auto sent = [this] { return debugLines.filter(QRegularExpression("^-> [GS];")); };
         debugLines.clear();
         w.EditBetriebsart->setCurrentIndex(0);
         QTest::keyClick(&w, Qt::Key_Space);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.State.ShotInProgress, SafetyNetMs);
-        QTest::qWait(200); // nothing else follows
-        QCOMPARE(debugLines.filter(QRegularExpression("^-> [GS];")), (QStringList{"-> G;", "-> S;"}));
-        QVERIFY(debugLines.contains("ADC failed"));
+        QVERIFY(!w.State.ShotInProgress);
+        QCOMPARE(sent(), QStringList{"-> G;"}); // the set was asked, no pulse fired
+        QCOMPARE(MessageShown(), shown);
         QCOMPARE(w.SerieKennwerte->Count(), 0);
-        QCOMPARE(w.State.StatusLed.Caption, "  Offline ");
-        QCOMPARE(MessageShown(), shown); // persistent, and nothing else came up
+        FoMsg->hide();
 
+        debugLines.clear();
         w.EditBetriebsart->setCurrentIndex(1);
         QTest::keyClick(&w, Qt::Key_Space);
-        QVERIFY(w.State.SeriesRunning);
-        QTRY_VERIFY_WITH_TIMEOUT(debugLines.count("-> S;") == 2, SafetyNetMs);
-        QTest::qWait(300);
-        QCOMPARE(debugLines.count("-> S;"), 2); // the series waits for data that never come
-        QVERIFY(w.State.SeriesRunning);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.State.SeriesRunning, SafetyNetMs);
+        QCOMPARE(sent(), QStringList{"-> G;"});
+        QCOMPARE(MessageShown(), shown);
+        QTest::qWait(200); // nothing else follows
+        QCOMPARE(sent(), QStringList{"-> G;"});
+        QCOMPARE(w.SerieKennwerte->Count(), 0);
+        QCOMPARE(w.State.StatusLed.Caption, led);
+        QVERIFY(!w.Progtimer.Enabled());
+    }
+
+    // A record the driver does not hand over: the shot is not evaluated, no
+    // point is added, the series ends with a message that names the missing
+    // function, no next setpoint goes out, and the LED does not stay on
+    // "Daten".
+    void recordNotRead()
+    {
+        StartBench();
+        SetOutputSeries(10, 10, 50);
+        // The driver loses its read function once the pulse is on its way.
+        connect(&window()->State, &TVK431State::debugLine, this, [](const QString &line) {
+            if (line == QLatin1String("-> S;"))
+                ScopeEntries[fnADC_GetDataCh] = nullptr;
+        });
+        PressSpace();
+        QTRY_VERIFY_WITH_TIMEOUT(!window()->State.SeriesRunning, SafetyNetMs);
+        QCOMPARE(messages, QStringList{QStringLiteral(VK_HS4_PATH) + ":\r\nTreiberfunktion ADC_GetDataCh fehlt"});
+        QCOMPARE(Points(), 0);
+        QCOMPARE(window()->State.CurrentShot.Count, 0);
+        QVERIFY(window()->State.DataSaved);
+        QTRY_COMPARE_WITH_TIMEOUT(window()->State.CurrentScopeState, ScopeState::Online, SafetyNetMs);
+        VerifyQuiet(200);
+        QCOMPARE(bench->LoadFields(), QList<int>{100}); // the start's "P" only
+        QCOMPARE(Count("S;"), 1);
+    }
+
+    // A port the user may not open: the message names the port and the
+    // reason once at the start and once at each shot, without a wait for an
+    // answer; once the port is opened to the user, the next shot measures.
+    void portClosedToTheUser()
+    {
+        SimProcess sim({"--verbose"}, SimStatePath());
+        IniWriteString("COMPort", "Port", sim.port());
+        IniWriteString("Programm", "Handyscope_dll", VK_HS4_PATH);
+        IniWriteFloat("Betriebsart", "Gatespannung", 2, 15);
+        const QString message = "Schnittstelle " + sim.port() +
+                                " kann nicht geöffnet werden: keine Berechtigung: den Benutzer in die Gruppe dialout "
+                                "aufnehmen";
+        static QStringList notified;
+        static TNoticeHandler shower = nullptr;
+        notified.clear();
+        shower = InstallNoticeHandler([](const TNotice &notice) {
+            if (notice.Kind == TNoticeKind::ErrorMsg)
+                notified << notice.Text;
+            shower(notice);
+        });
+        const auto restore = qScopeGuard([] { InstallNoticeHandler(shower); });
+        auto closed = std::make_unique<UnopenableFile>(sim.port());
+        QVERIFY(closed->closed());
+
+        TFoVK431 w;
+        connect(&w.State, &TVK431State::debugLine, this, [this](const QString &line) { debugLines << line; });
+        w.show();
+        w.StartuptimerTimer();
+        QCOMPARE(notified, QStringList{message});
+        QCOMPARE(MessageShown(), message);
+        QVERIFY(debugLines.contains("Open Error"));
+        w.EditBetriebsart->setCurrentIndex(0);
         QTest::keyClick(&w, Qt::Key_Space);
-        QVERIFY(!w.State.SeriesRunning);
+        QVERIFY(!w.State.ShotInProgress);
+        QCOMPARE(notified, (QStringList{message, message}));
+        QCOMPARE(w.SerieKennwerte->Count(), 0);
+        QVERIFY2(debugLines.filter(QRegularExpression("^-> ")).isEmpty(), qPrintable(debugLines.join(" | ")));
+
+        closed.reset();
+        QTest::keyClick(&w, Qt::Key_Space);
+        QTRY_COMPARE_WITH_TIMEOUT(w.SerieKennwerte->Count(), 1, SafetyNetMs);
+        QCOMPARE(notified.size(), 2);
+        QCOMPARE(debugLines.filter(QRegularExpression("^-> [GS];")), (QStringList{"-> G;", "-> S;"}));
     }
 
 private:
     int Count(const QString &command) { return bench->Count(command); }
+    static QString Faulty(const QString &name) { return QStringLiteral(VK_HS4_DIR "/libhs4-") + name + ".so"; }
 };
 
 QTEST_MAIN(TstFaults)
