@@ -1,6 +1,7 @@
 // Property paths of a window's section applied to real widgets: the three
 // lookups, the property kinds, the alias names of the original windows,
-// string lists and collection items.
+// string lists and collection items, and keys that walk a property path
+// without end.
 
 #include "qvinifile.h"
 #include "qvpropertypath.h"
@@ -290,6 +291,30 @@ private slots:
         QCOMPARE(form.grid->horizontalHeaderItem(1)->text(), "LCID");
         QCOMPARE(form.grid->columnCount(), 2);
         QCOMPARE(form.tree->headerItem()->text(1), "Wert");
+    }
+
+    // A column's Title is the column itself, so a key may walk it without
+    // end: at any depth the key ends where its elements do, and the next
+    // key is applied.
+    void deepPaths_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<QByteArray>("end");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("40,000 levels, then the caption") << 40000 << QByteArray(".Caption") << "Tief";
+        QTest::newRow("200,000 levels, then the caption") << 200000 << QByteArray(".Caption") << "Tief";
+        QTest::newRow("200,000 levels, ending at the column") << 200000 << QByteArray() << "1";
+    }
+    void deepPaths()
+    {
+        QFETCH(int, depth);
+        QFETCH(QByteArray, end);
+        QFETCH(QString, header);
+        TFoPathTest form;
+        apply(&form, "Grid1.Columns.Items(0)" + QByteArray(".Title").repeated(depth) + end + "=Tief\r\n"
+                     "Label1.Caption=Danach\r\n");
+        QCOMPARE(form.grid->horizontalHeaderItem(0) ? form.grid->horizontalHeaderItem(0)->text() : "1", header);
+        QCOMPARE(form.label->text(), "Danach");
     }
 };
 
