@@ -229,15 +229,25 @@ private slots:
               "ListBox1.Items.Strings=x,y,z\r\n"
               "Memo1.Lines.Strings='Zeile 1','Zeile 2'\r\n"
               "ListBox1.Items=ignored\r\n");
-        QCOMPARE(form.combo->count(), 2);
+        // Pick lists and list boxes keep their rows: fewer lines translate
+        // the first rows, more lines than rows are left out.
+        QCOMPARE(form.combo->count(), 3);
         QCOMPARE(form.combo->itemText(0), "Eins, zwei");
         QCOMPARE(form.combo->itemText(1), "Drei");
+        QCOMPARE(form.combo->itemText(2), "three");
         QCOMPARE(form.combo->currentIndex(), 1);
         QCOMPARE(form.combo->itemData(0).toInt(), 1);
         QCOMPARE(indexSpy.count(), 0);
-        QCOMPARE(form.list->count(), 3);
-        QCOMPARE(form.list->item(2)->text(), "z");
+        QCOMPARE(form.list->count(), 2);
+        QCOMPARE(form.list->item(0)->text(), "x");
+        QCOMPARE(form.list->item(1)->text(), "y");
         QCOMPARE(form.memo->toPlainText(), "Zeile 1\nZeile 2");
+
+        apply(&form, "ComboBox1.Items.Strings=,\r\n");
+        QCOMPARE(form.combo->count(), 3);
+        QCOMPARE(form.combo->itemText(0), "");
+        QCOMPARE(form.combo->itemText(2), "three");
+        QCOMPARE(form.combo->currentIndex(), 1);
     }
 
     void commaText_data()
