@@ -249,13 +249,33 @@ TPublishedProperty Describe(QObject *obj, const QByteArray &name, const QMetaTyp
     return p;
 }
 
+// Qt's properties that set how many rows or columns a list or grid has:
+// the program finds its entries by their rows, so a language file leaves
+// their number alone, as it does with the item texts.
+bool SetsEntryCount(const QObject *obj, const char *name)
+{
+    if (qobject_cast<const QComboBox *>(obj))
+        return qstrcmp(name, "maxCount") == 0;
+    if (qobject_cast<const QTableWidget *>(obj))
+        return qstrcmp(name, "rowCount") == 0 || qstrcmp(name, "columnCount") == 0;
+    if (qobject_cast<const QTreeWidget *>(obj))
+        return qstrcmp(name, "columnCount") == 0;
+    return false;
+}
+
 TPublishedProperty FindQtProperty(QObject *obj, const QString &name)
 {
     const QMetaObject *mo = obj->metaObject();
     for (int i = 0; i < mo->propertyCount(); ++i) {
         const QMetaProperty mp = mo->property(i);
-        if (name.compare(QLatin1String(mp.name()), Qt::CaseInsensitive) == 0)
-            return Describe(obj, mp.name(), mp.metaType(), &mp);
+        if (name.compare(QLatin1String(mp.name()), Qt::CaseInsensitive) != 0)
+            continue;
+        if (SetsEntryCount(obj, mp.name())) {
+            TPublishedProperty p;
+            p.kind = TPropertyKind::Other;
+            return p;
+        }
+        return Describe(obj, mp.name(), mp.metaType(), &mp);
     }
     for (const QByteArray &dyn : obj->dynamicPropertyNames())
         if (name.compare(QLatin1String(dyn), Qt::CaseInsensitive) == 0)

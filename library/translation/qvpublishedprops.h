@@ -14,6 +14,8 @@
 //               order they were added (a collection)
 //   Columns  -> the columns of a table or tree widget, each with Caption and
 //               Title.Caption for its header text (a collection)
+// The properties that set the number of rows or columns of a pick list, a
+// table or a tree are not published: the program finds its entries by row.
 
 #include <QObject>
 #include <QStringList>

@@ -189,6 +189,11 @@ private slots:
         QTest::newRow("nil object property") << QByteArray("Nothing.Name=x") << "" << QByteArray("Count") << "7";
         QTest::newRow("dynamic property") << QByteArray("extra='dyn'") << "" << QByteArray("Extra") << "dyn";
         QTest::newRow("window hint") << QByteArray("Hint=Tipp") << "" << QByteArray("toolTip") << "Tipp";
+        // The number of rows and columns of lists and grids is the program's.
+        QTest::newRow("pick list's rows kept") << QByteArray("ComboBox1.MaxCount=1") << "ComboBox1" << QByteArray("count") << "3";
+        QTest::newRow("grid's rows kept") << QByteArray("Grid1.RowCount=0") << "Grid1" << QByteArray("rowCount") << "3";
+        QTest::newRow("grid's columns kept") << QByteArray("Grid1.ColumnCount=1") << "Grid1" << QByteArray("columnCount") << "2";
+        QTest::newRow("tree's columns kept") << QByteArray("Tree1.ColumnCount=0") << "Tree1" << QByteArray("columnCount") << "2";
     }
     void setsProperty()
     {
