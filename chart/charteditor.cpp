@@ -24,45 +24,28 @@ namespace {
 enum TPage { SeriesPage, AxisPage, TitlePage, LegendPage, EmptyPage };
 enum TItemRole { KindRole = Qt::UserRole, IndexRole };
 
-// German and English texts of the editor, by key.
-QString EditorText(const char *key)
+// The editor's own texts, German in the code: in a language in which the
+// chart editor has texts of its own they come from the language file, so
+// that the file can translate them; in every other language they are German.
+QString TranslateEditorText(const QString &german)
 {
-    static const struct {
-        const char *key;
-        const char *german;
-        const char *english;
-    } texts[] = {
-        {"caption", "Diagramm bearbeiten", "Edit chart"},
-        {"series", "Serien", "Series"},
-        {"axes", "Achsen", "Axes"},
-        {"title", "Titel", "Title"},
-        {"legend", "Legende", "Legend"},
-        {"text", "Text:", "Text:"},
-        {"colour", "Farbe ...", "Colour ..."},
-        {"visible", "Sichtbar", "Visible"},
-        {"minimum", "Minimum:", "Minimum:"},
-        {"maximum", "Maximum:", "Maximum:"},
-        {"increment", "Inkrement:", "Increment:"},
-        {"showLegend", "Legende anzeigen", "Show legend"},
-        {"showTitle", "Titel anzeigen", "Show title"},
-        {"bottom", "Unten", "Bottom"},
-        {"left", "Links", "Left"},
-        {"right", "Rechts", "Right"},
-        {"top", "Oben", "Top"},
-        {"extra", "Achse %1", "Axis %1"},
-    };
-    const bool english = ChartLanguage == QLatin1String("English");
-    for (const auto &t : texts) {
-        if (qstrcmp(t.key, key) == 0)
-            return QString::fromUtf8(english ? t.english : t.german);
-    }
-    return QString::fromLatin1(key);
+    return ChartEditorHasTexts(ChartLanguageId) ? TranslateText(german) : german;
 }
 
 QString AxisName(int index)
 {
-    static const char *names[] = {"bottom", "left", "right", "top"};
-    return index < 4 ? EditorText(names[index]) : EditorText("extra").arg(index - 3);
+    switch (index) {
+    case 0:
+        return TranslateEditorText(QStringLiteral("Unten"));
+    case 1:
+        return TranslateEditorText(QStringLiteral("Links"));
+    case 2:
+        return TranslateEditorText(QStringLiteral("Rechts"));
+    case 3:
+        return TranslateEditorText(QStringLiteral("Oben"));
+    default:
+        return TranslateEditorText(QStringLiteral("Achse %1")).arg(index - 3);
+    }
 }
 
 // An axis value reads what is typed as every number field of the program
@@ -99,7 +82,7 @@ QDoubleSpinBox *ValueBox(const QString &name)
 TChartEditor::TChartEditor(TChart *chart, QWidget *parent) : QDialog(parent), m_chart(chart)
 {
     setObjectName(QStringLiteral("ChartEditor"));
-    setWindowTitle(EditorText("caption"));
+    setWindowTitle(TranslateEditorText(QStringLiteral("Diagramm bearbeiten")));
     tree = new QTreeWidget;
     tree->setObjectName(QStringLiteral("Tree"));
     tree->setHeaderHidden(true);
@@ -135,7 +118,7 @@ TChartEditor::TChartEditor(TChart *chart, QWidget *parent) : QDialog(parent), m_
 void TChartEditor::BuildTree()
 {
     m_loading = true;
-    m_seriesRoot = new QTreeWidgetItem(tree, {EditorText("series")});
+    m_seriesRoot = new QTreeWidgetItem(tree, {TranslateEditorText(QStringLiteral("Serien"))});
     for (int i = 0; i < m_chart->SeriesCount(); ++i) {
         TChartSeries *series = m_chart->Series(i);
         auto *item = new QTreeWidgetItem(m_seriesRoot, {series->Title()});
@@ -143,14 +126,14 @@ void TChartEditor::BuildTree()
         item->setData(0, IndexRole, i);
         item->setCheckState(0, series->Active() ? Qt::Checked : Qt::Unchecked);
     }
-    m_axesRoot = new QTreeWidgetItem(tree, {EditorText("axes")});
+    m_axesRoot = new QTreeWidgetItem(tree, {TranslateEditorText(QStringLiteral("Achsen"))});
     for (int i = 0; i < m_chart->Axes().size(); ++i) {
         auto *item = new QTreeWidgetItem(m_axesRoot, {AxisName(i)});
         item->setData(0, KindRole, AxisPage);
         item->setData(0, IndexRole, i);
     }
-    (new QTreeWidgetItem(tree, {EditorText("title")}))->setData(0, KindRole, TitlePage);
-    (new QTreeWidgetItem(tree, {EditorText("legend")}))->setData(0, KindRole, LegendPage);
+    (new QTreeWidgetItem(tree, {TranslateEditorText(QStringLiteral("Titel"))}))->setData(0, KindRole, TitlePage);
+    (new QTreeWidgetItem(tree, {TranslateEditorText(QStringLiteral("Legende"))}))->setData(0, KindRole, LegendPage);
     for (QTreeWidgetItem *root : {m_seriesRoot, m_axesRoot})
         root->setData(0, KindRole, EmptyPage);
     tree->expandAll();
@@ -162,12 +145,12 @@ QWidget *TChartEditor::BuildSeriesPage()
     auto *page = new QWidget;
     seriesTitle = new QLineEdit;
     seriesTitle->setObjectName(QStringLiteral("SeriesTitle"));
-    seriesColor = new QPushButton(EditorText("colour"));
+    seriesColor = new QPushButton(TranslateEditorText(QStringLiteral("Farbe ...")));
     seriesColor->setObjectName(QStringLiteral("SeriesColor"));
-    seriesActive = new QCheckBox(EditorText("visible"));
+    seriesActive = new QCheckBox(TranslateEditorText(QStringLiteral("Sichtbar")));
     seriesActive->setObjectName(QStringLiteral("SeriesActive"));
     auto *form = new QFormLayout(page);
-    form->addRow(EditorText("text"), seriesTitle);
+    form->addRow(TranslateEditorText(QStringLiteral("Text:")), seriesTitle);
     form->addRow(QString(), seriesColor);
     form->addRow(QString(), seriesActive);
 
@@ -200,13 +183,13 @@ QWidget *TChartEditor::BuildAxisPage()
     axisMaximum = ValueBox(QStringLiteral("AxisMaximum"));
     axisIncrement = ValueBox(QStringLiteral("AxisIncrement"));
     axisIncrement->setMinimum(0);
-    axisVisible = new QCheckBox(EditorText("visible"));
+    axisVisible = new QCheckBox(TranslateEditorText(QStringLiteral("Sichtbar")));
     axisVisible->setObjectName(QStringLiteral("AxisVisible"));
     auto *form = new QFormLayout(page);
-    form->addRow(EditorText("text"), axisTitle);
-    form->addRow(EditorText("minimum"), axisMinimum);
-    form->addRow(EditorText("maximum"), axisMaximum);
-    form->addRow(EditorText("increment"), axisIncrement);
+    form->addRow(TranslateEditorText(QStringLiteral("Text:")), axisTitle);
+    form->addRow(TranslateEditorText(QStringLiteral("Minimum:")), axisMinimum);
+    form->addRow(TranslateEditorText(QStringLiteral("Maximum:")), axisMaximum);
+    form->addRow(TranslateEditorText(QStringLiteral("Inkrement:")), axisIncrement);
     form->addRow(QString(), axisVisible);
 
     connect(axisTitle, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -231,11 +214,11 @@ QWidget *TChartEditor::BuildTitlePage()
     auto *page = new QWidget;
     titleText = new QLineEdit(m_chart->TitleText());
     titleText->setObjectName(QStringLiteral("TitleText"));
-    titleVisible = new QCheckBox(EditorText("showTitle"));
+    titleVisible = new QCheckBox(TranslateEditorText(QStringLiteral("Titel anzeigen")));
     titleVisible->setObjectName(QStringLiteral("TitleVisible"));
     titleVisible->setChecked(m_chart->TitleVisible());
     auto *form = new QFormLayout(page);
-    form->addRow(EditorText("text"), titleText);
+    form->addRow(TranslateEditorText(QStringLiteral("Text:")), titleText);
     form->addRow(QString(), titleVisible);
     connect(titleText, &QLineEdit::textEdited, m_chart, &TChart::SetTitleText);
     connect(titleVisible, &QCheckBox::toggled, m_chart, &TChart::SetTitleVisible);
@@ -245,7 +228,7 @@ QWidget *TChartEditor::BuildTitlePage()
 QWidget *TChartEditor::BuildLegendPage()
 {
     auto *page = new QWidget;
-    legendVisible = new QCheckBox(EditorText("showLegend"));
+    legendVisible = new QCheckBox(TranslateEditorText(QStringLiteral("Legende anzeigen")));
     legendVisible->setObjectName(QStringLiteral("LegendVisible"));
     legendVisible->setChecked(m_chart->LegendVisible());
     auto *layout = new QVBoxLayout(page);

@@ -1,8 +1,9 @@
 #pragma once
 // The chart editor: a small dialog on a TChart with a tree of its series, its
 // axes, its title and its legend. Every change takes effect at once, as in
-// the chart editor the program had; Close ends the dialog. Its own texts are
-// German, or English when the chart language (ChartLanguage) is English; the
+// the chart editor the program had; Close ends the dialog. Its own texts come
+// from the language file in the languages in which the chart editor has texts
+// of its own (ChartEditorHasTexts), and are German in every other; the
 // standard buttons and the colour dialog follow Qt's translation.
 
 #include <QDialog>

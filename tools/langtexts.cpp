@@ -312,9 +312,10 @@ QList<TLangEntry> CollectSourceTexts(const QString &root, QStringList *collision
 {
     // TranslateText("...") with or without QStringLiteral/QLatin1String,
     // literals split over lines included; ShowFileError translates the text
-    // it is given, and the main window's key handler its log words (logWord).
+    // it is given, the main window's key handler its log words (logWord) and
+    // the chart editor its own texts (TranslateEditorText).
     static const QRegularExpression call(QStringLiteral(
-        R"re(\b(?:TranslateText|ShowFileError|logWord)\s*\(\s*(?:(?:QStringLiteral|QLatin1String)\s*\(\s*)?((?:"(?:[^"\\]|\\.)*"\s*)+))re"));
+        R"re(\b(?:TranslateText|TranslateEditorText|ShowFileError|logWord)\s*\(\s*(?:(?:QStringLiteral|QLatin1String)\s*\(\s*)?((?:"(?:[^"\\]|\\.)*"\s*)+))re"));
     static const QRegularExpression piece(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
     QStringList texts;
     // The language file keeps its order: the measurement's files with the

@@ -11,6 +11,8 @@
 #include <cctype>
 #include <cmath>
 #include <exception>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -44,28 +46,66 @@ QObject *FindOwnedComponent(const QObject *component, const QString &name)
     return FindOwnedIn(component, name);
 }
 
-void ApplyPath(const TqvINIFile &file, const QString &section, const QString &key,
-               QObject *component, const QString &path)
-{
-    if (!component)
-        return;
-    const QString head = CopyBefore(QStringLiteral("."), path);
-    const QString rest = CopyAfter(QStringLiteral("."), path);
-    if (FindPublishedProperty(component, head).kind != TPropertyKind::Missing) {
-        SetPropertyFromFile(file, section, key, component, rest, head);
-    } else if (QObject *owned = FindOwnedComponent(component, head)) {
-        ApplyPath(file, section, key, owned, rest);
-    } else if (component->isWidgetType()) {
-        if (QWidget *child = FindControlByName(static_cast<QWidget *>(component), head))
-            ApplyPath(file, section, key, child, rest);
+namespace {
+
+// The elements of a property path, taken from the front one at a time. The
+// rest is never copied, so that a key of any length costs its own memory
+// once, however many elements it has.
+class TPathCursor {
+public:
+    explicit TPathCursor(QStringView path) : m_path(path) {}
+    // The element up to the next "."; the empty text once the path is used up.
+    QString Next()
+    {
+        const qsizetype dot = m_path.indexOf(u'.', m_pos);
+        const qsizetype end = dot < 0 ? m_path.size() : dot;
+        const QString element = m_path.sliced(m_pos, end - m_pos).toString();
+        m_pos = dot < 0 ? m_path.size() : dot + 1;
+        return element;
     }
+    // What follows the element taken last.
+    QStringView Rest() const { return m_path.sliced(m_pos); }
+
+private:
+    QStringView m_path;
+    qsizetype m_pos = 0;
+};
+
+// Where one step below a property leads: the object whose property the next
+// element names, and what keeps that object alive (an adapter, a
+// collection); no object when the key ends or is ignored there.
+struct TPathStep {
+    QObject *instance = nullptr;
+    std::shared_ptr<void> keeper;
+};
+
+void ApplyStringsValue(const TqvINIFile &file, const QString &section, const QString &key,
+                       TStringsTarget &strings, QStringView rest)
+{
+    if (rest.compare(u"Strings", Qt::CaseInsensitive) != 0)
+        return;
+    strings.SetLines(SplitCommaText(file.ReadString(section, key, QString())));
 }
 
-void SetPropertyFromFile(const TqvINIFile &file, const QString &section, const QString &key,
-                         QObject *instance, const QString &rest, const QString &propName)
+// The item that the next element names as word(n).
+TPathStep ApplyCollectionItem(const std::shared_ptr<TCollectionTarget> &collection, TPathCursor &rest)
+{
+    const QString element = rest.Next();
+    bool ok = false;
+    int index = ParseIntegerText(CopyAfter(QStringLiteral("("), CopyBefore(QStringLiteral(")"), element)), &ok);
+    if (!ok)
+        index = -1;
+    if (index < 0 || index >= collection->Count())
+        return {};
+    return {collection->Item(index), collection};
+}
+
+// Sets the property propName of instance from the value under key, or, for
+// an object property, returns the object the rest of the path goes on from.
+TPathStep SetPropertyFromFile(const TqvINIFile &file, const QString &section, const QString &key,
+                              QObject *instance, TPathCursor &rest, const QString &propName)
 {
     const TPublishedProperty prop = FindPublishedProperty(instance, propName);
-    const QString dot = QStringLiteral(".");
     switch (prop.kind) {
     case TPropertyKind::Integer: {
         bool ok = false;
@@ -83,43 +123,53 @@ void SetPropertyFromFile(const TqvINIFile &file, const QString &section, const Q
         Guarded([&] { prop.write(DecodeQuotedLiteral(file.ReadString(section, key, QString()))); });
         break;
     case TPropertyKind::StringList:
-        ApplyStringsValue(file, section, key, *prop.strings, rest);
+        ApplyStringsValue(file, section, key, *prop.strings, rest.Rest());
         break;
     case TPropertyKind::Collection:
-        ApplyCollectionItem(file, section, key, *prop.collection, rest);
-        break;
+        return ApplyCollectionItem(prop.collection, rest);
     case TPropertyKind::Object:
         // Below an object property only its own properties are followed.
         if (prop.object)
-            SetPropertyFromFile(file, section, key, prop.object, CopyAfter(dot, rest), CopyBefore(dot, rest));
+            return {prop.object, prop.adapter};
         break;
     case TPropertyKind::Missing:
     case TPropertyKind::Other:
         break;
     }
+    return {};
 }
 
-void ApplyStringsValue(const TqvINIFile &file, const QString &section, const QString &key,
-                       TStringsTarget &strings, const QString &rest)
-{
-    if (rest.compare(u"Strings", Qt::CaseInsensitive) != 0)
-        return;
-    strings.SetLines(SplitCommaText(file.ReadString(section, key, QString())));
-}
+} // namespace
 
-void ApplyCollectionItem(const TqvINIFile &file, const QString &section, const QString &key,
-                         TCollectionTarget &collection, const QString &rest)
+void ApplyPath(const TqvINIFile &file, const QString &section, const QString &key,
+               QObject *component, const QString &path)
 {
-    const QString dot = QStringLiteral(".");
-    const QString element = CopyBefore(dot, rest);
-    bool ok = false;
-    int index = ParseIntegerText(CopyAfter(QStringLiteral("("), CopyBefore(QStringLiteral(")"), element)), &ok);
-    if (!ok)
-        index = -1;
-    if (index < 0 || index >= collection.Count())
+    TPathCursor cursor(path);
+    QString head = cursor.Next();
+    // Owned components and child controls: each step goes down the window's
+    // tree, so this part ends with the tree.
+    while (component && FindPublishedProperty(component, head).kind == TPropertyKind::Missing) {
+        QObject *next = FindOwnedComponent(component, head);
+        if (!next && component->isWidgetType())
+            next = FindControlByName(static_cast<QWidget *>(component), head);
+        component = next;
+        head = cursor.Next();
+    }
+    if (!component)
         return;
-    const QString inner = CopyAfter(dot, rest);
-    SetPropertyFromFile(file, section, key, collection.Item(index), CopyAfter(dot, inner), CopyBefore(dot, inner));
+    // Properties: an object may name itself (a column's Title is the column),
+    // so a path may go on as long as the key does. It is walked in a loop,
+    // one element after the other; what keeps the objects on the way alive
+    // stays until the key is applied.
+    std::vector<std::shared_ptr<void>> keepers;
+    QObject *instance = component;
+    while (instance) {
+        TPathStep step = SetPropertyFromFile(file, section, key, instance, cursor, head);
+        if (step.keeper)
+            keepers.push_back(std::move(step.keeper));
+        instance = step.instance;
+        head = cursor.Next();
+    }
 }
 
 QStringList SplitCommaText(const QString &text)

@@ -10,23 +10,14 @@
 
 class QObject;
 class TqvINIFile;
-class TStringsTarget;
-class TCollectionTarget;
 
 // Resolves Path from component: a property of that name first, then a
-// descendant with that objectName, then a direct child widget.
+// descendant with that objectName, then a direct child widget; below a
+// property only published properties are followed. The value under key is
+// set on the property the path ends at. A path of any length is walked one
+// element after the other, in memory of the order of its length.
 void ApplyPath(const TqvINIFile &file, const QString &section, const QString &key,
                QObject *component, const QString &path);
-// Sets the property propName of instance from the value under key; object
-// properties continue with rest.
-void SetPropertyFromFile(const TqvINIFile &file, const QString &section, const QString &key,
-                         QObject *instance, const QString &rest, const QString &propName);
-// Replaces the lines of a string list from the comma list under key when rest is "Strings".
-void ApplyStringsValue(const TqvINIFile &file, const QString &section, const QString &key,
-                       TStringsTarget &strings, const QString &rest);
-// Continues with the item that rest names as word(n).
-void ApplyCollectionItem(const TqvINIFile &file, const QString &section, const QString &key,
-                         TCollectionTarget &collection, const QString &rest);
 
 // The first descendant of component (depth first, in child order) whose
 // objectName equals name ignoring case; null for an empty name.

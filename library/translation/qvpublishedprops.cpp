@@ -120,21 +120,19 @@ private:
     QStatusBar *m_bar;
 };
 
-// Item texts are replaced row by row, so that the selection and the data
-// that the window keeps with its items survive a change of language.
+// The program finds its modes, ranges and curves in pick lists and list
+// boxes by their rows, so a language file translates the texts of the rows
+// such a list has and never changes their number: lines beyond the last row
+// are left out, rows beyond the last line keep their texts. The rows keep
+// the selection and the data that the window keeps with them.
 class TComboItems : public TStringsTarget {
 public:
     explicit TComboItems(QComboBox *box) : m_box(box) {}
     void SetLines(const QStringList &lines) override
     {
         const QSignalBlocker block(m_box);
-        const int keep = int(std::min<qsizetype>(lines.size(), m_box->count()));
-        for (int i = 0; i < keep; ++i)
+        for (int i = 0; i < m_box->count() && i < lines.size(); ++i)
             m_box->setItemText(i, lines[i]);
-        while (m_box->count() > lines.size())
-            m_box->removeItem(m_box->count() - 1);
-        for (qsizetype i = keep; i < lines.size(); ++i)
-            m_box->addItem(lines[i]);
     }
 
 private:
@@ -146,13 +144,8 @@ public:
     explicit TListItems(QListWidget *list) : m_list(list) {}
     void SetLines(const QStringList &lines) override
     {
-        const int keep = int(std::min<qsizetype>(lines.size(), m_list->count()));
-        for (int i = 0; i < keep; ++i)
+        for (int i = 0; i < m_list->count() && i < lines.size(); ++i)
             m_list->item(i)->setText(lines[i]);
-        while (m_list->count() > lines.size())
-            delete m_list->takeItem(m_list->count() - 1);
-        for (qsizetype i = keep; i < lines.size(); ++i)
-            m_list->addItem(lines[i]);
     }
 
 private:
@@ -256,13 +249,33 @@ TPublishedProperty Describe(QObject *obj, const QByteArray &name, const QMetaTyp
     return p;
 }
 
+// Qt's properties that set how many rows or columns a list or grid has:
+// the program finds its entries by their rows, so a language file leaves
+// their number alone, as it does with the item texts.
+bool SetsEntryCount(const QObject *obj, const char *name)
+{
+    if (qobject_cast<const QComboBox *>(obj))
+        return qstrcmp(name, "maxCount") == 0;
+    if (qobject_cast<const QTableWidget *>(obj))
+        return qstrcmp(name, "rowCount") == 0 || qstrcmp(name, "columnCount") == 0;
+    if (qobject_cast<const QTreeWidget *>(obj))
+        return qstrcmp(name, "columnCount") == 0;
+    return false;
+}
+
 TPublishedProperty FindQtProperty(QObject *obj, const QString &name)
 {
     const QMetaObject *mo = obj->metaObject();
     for (int i = 0; i < mo->propertyCount(); ++i) {
         const QMetaProperty mp = mo->property(i);
-        if (name.compare(QLatin1String(mp.name()), Qt::CaseInsensitive) == 0)
-            return Describe(obj, mp.name(), mp.metaType(), &mp);
+        if (name.compare(QLatin1String(mp.name()), Qt::CaseInsensitive) != 0)
+            continue;
+        if (SetsEntryCount(obj, mp.name())) {
+            TPublishedProperty p;
+            p.kind = TPropertyKind::Other;
+            return p;
+        }
+        return Describe(obj, mp.name(), mp.metaType(), &mp);
     }
     for (const QByteArray &dyn : obj->dynamicPropertyNames())
         if (name.compare(QLatin1String(dyn), Qt::CaseInsensitive) == 0)

@@ -7,12 +7,15 @@
 //   Hint     -> toolTip
 //   Text     -> plainText (text edits), currentText (combo boxes)
 //   Font     -> the font, as an object with Name (family) and Size (points)
-//   Items    -> the item texts of a combo box or list widget (a string list)
+//   Items    -> the item texts of a combo box or list widget (a string list
+//               that sets the texts of the rows there are, never their number)
 //   Lines    -> the lines of a text edit (a string list)
 //   Panels   -> the panels of a status bar: the labels it holds, in the
 //               order they were added (a collection)
 //   Columns  -> the columns of a table or tree widget, each with Caption and
 //               Title.Caption for its header text (a collection)
+// The properties that set the number of rows or columns of a pick list, a
+// table or a tree are not published: the program finds its entries by row.
 
 #include <QObject>
 #include <QStringList>

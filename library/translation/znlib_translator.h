@@ -65,6 +65,9 @@ void SetChartEditorLanguage();
 // The language that each of the two calls selects for a primary language id.
 QString ChartLanguageFor(int primaryId);
 QString ChartEditorLanguageFor(int primaryId);
+// True for the languages in which the chart editor has texts of its own
+// (English, Spanish, Polish, Swedish); in every other language they are German.
+bool ChartEditorHasTexts(int primaryId);
 
 // The character set given to a window or control: its own, else (following
 // its parent's font) its parent's; 1 (the default set) for a control with a

@@ -16,8 +16,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
-
 namespace {
 
 QString JoinPath(const QString &folder, const QString &name)
@@ -115,21 +113,19 @@ QStringList SeriesCsvLines(const TChartSeries &series)
     return lines;
 }
 
-TPictureAxes AxesHoldingSeries(TPictureAxes axes, const TChartSeries &series)
+TPictureAxes ScreenAxes(const TChart *chart)
 {
-    const auto widen = [](TAxisSpan &span, const TChartValues &values, qsizetype count) {
-        if (count == 0)
-            return;
-        const auto [low, high] = std::minmax_element(values.constData(), values.constData() + count);
-        // The same margin as a scale row leaves beyond its ends.
-        const double margin = 1.1 * span.Increment;
-        if (*low < span.Minimum)
-            span.Minimum = *low - margin;
-        if (*high > span.Maximum)
-            span.Maximum = *high + margin;
+    const auto shown = [](const TChartAxis *axis) {
+        return TAxisSpan{axis->Minimum(), axis->Maximum(), axis->Increment()};
     };
-    widen(axes.Bottom, series.XValues(), series.Count());
-    widen(axes.Left, series.YValues(), series.Count());
+    TPictureAxes axes;
+    axes.Bottom = shown(chart->BottomAxis());
+    axes.Left = shown(chart->LeftAxis());
+    axes.BottomTitle = chart->BottomAxis()->Title();
+    axes.LeftTitle = chart->LeftAxis()->Title();
+    axes.BottomFormat = chart->BottomAxis()->ValueFormat();
+    axes.LeftFormat = chart->LeftAxis()->ValueFormat();
+    axes.Valid = true;
     return axes;
 }
 

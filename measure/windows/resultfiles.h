@@ -56,8 +56,8 @@ QString CsvLine(double x, double y, QChar decimalChar, QChar separator);
 // shows, in the series' order, with the program's DecimalChar and CsvSeparator.
 QStringList SeriesCsvLines(const TChartSeries &series);
 
-// The axes a curve's picture is drawn on: those of the operating mode the
-// curve was measured in, never zoomed.
+// The bottom and left axis as the screen shows them: the range in view
+// (zoomed or not), the increment, the title and the labels' format.
 struct TPictureAxes {
     TAxisSpan Bottom;
     TAxisSpan Left;
@@ -67,12 +67,11 @@ struct TPictureAxes {
     QString LeftFormat;
     bool Valid = false;
 };
-// The axes widened, by the margin of a scale row, where the series' points
-// lie beyond them, so that the picture shows the curve whole.
-TPictureAxes AxesHoldingSeries(TPictureAxes axes, const TChartSeries &series);
+TPictureAxes ScreenAxes(const TChart *chart);
 
 // Puts the chart's bottom and left axis on the picture axes for its lifetime
-// and then back as they were, zoom included.
+// and then back as they were, zoom included. Keep it only around the drawing:
+// whatever scales the chart meanwhile is undone at its end.
 class TPictureAxesScope {
 public:
     TPictureAxesScope(TChart *chart, const TPictureAxes &axes);

@@ -299,12 +299,11 @@ public:
     // Curves shown exactly when they hold data, the characteristic values
     // shown, the shot as its check box says.
     void RestoreSeriesVisibility();
-    // The unzoomed axes that the mode's scaling gives at present.
-    TPictureAxes ModeAxes(int mode) const;
-    // The picture axes of curve n (0: the characteristic values, on the
-    // present mode's axes), widened to hold the whole curve.
+    // The axes curve n's picture is drawn on: those the screen showed when
+    // the curve was stored; the screen's present ones for 0, the
+    // characteristic values.
     TPictureAxes CurvePictureAxes(int n) const;
-    // The axes of each stored curve's mode, kept when it is stored.
+    // The screen's axes when each curve was stored.
     std::array<TPictureAxes, 16> CurveAxes;
     // --- end curve family and result files (FAMILY) ---
 

@@ -143,7 +143,8 @@ void TFoVK431::StoreCurve()
     // to 4 take them in ascending x as the chart adds them.
     curve->SetActive(true);
     curve->Clear();
-    CurveAxes[n - 1] = ModeAxes(GetBetriebsart());
+    // Its pictures show the axes the user sees now, zoom included.
+    CurveAxes[n - 1] = ScreenAxes(XYChart);
     for (qsizetype i = 0; i < SerieKennwerte->Count(); ++i)
         curve->AddXY(SerieKennwerte->XValue(i), SerieKennwerte->YValue(i));
     curve->SetActive(true);

@@ -7,7 +7,6 @@
 #include "chartlayer.h"
 #include "chartseries.h"
 #include "resultfiles.h"
-#include "xychartlogic.h"
 
 #include "znlib_eingabe.h"
 #include "znlib_msg.h"
@@ -142,14 +141,18 @@ bool TFoVK431::SaveImages(const QList<int> &curves)
             const TChartSeries *shown = n == 0 ? SerieKennwerte : Series[n - 1];
             for (int i = 0; i < XYChart->SeriesCount(); ++i)
                 XYChart->Series(i)->SetActive(XYChart->Series(i) == shown);
-            // Whole, on the axes it was measured on, whatever the screen shows now.
-            const TPictureAxesScope axes(XYChart, CurvePictureAxes(n));
+            // On the axes the user saw when the curve was stored, whatever
+            // the screen shows now.
             if (State.SpeichernalsJPG) {
                 if (!ShotImage)
                     ShotImage = std::make_unique<QImage>();
-                *ShotImage = JpegPicture(XYChart);
+                {
+                    const TPictureAxesScope axes(XYChart, CurvePictureAxes(n));
+                    *ShotImage = JpegPicture(XYChart);
+                }
                 SaveJpegFile(*ShotImage, folder, ResultBaseName(n));
             } else {
+                const TPictureAxesScope axes(XYChart, CurvePictureAxes(n));
                 SaveBitmapFile(XYChart, folder, ResultBaseName(n));
             }
         }
@@ -163,27 +166,11 @@ bool TFoVK431::SaveImages(const QList<int> &curves)
     return !failure;
 }
 
-TPictureAxes TFoVK431::ModeAxes(int mode) const
-{
-    TPictureAxes axes;
-    const ScaleRow &voltageRow = VoltageAxisRow(mode, State.VRow);
-    const ScaleRow &currentRow = CurrentAxisRow(State.ARow);
-    axes.Bottom = State.UserScaling ? UserAxisSpan(User_Umin, User_Umax, User_UTicks) : RowAxisSpan(voltageRow);
-    axes.Left = State.UserScaling ? UserAxisSpan(User_Imin, User_Imax, User_ITicks) : RowAxisSpan(currentRow);
-    axes.BottomTitle = voltageRow.Einheit;
-    axes.BottomFormat = voltageRow.Format;
-    axes.LeftTitle = currentRow.Einheit;
-    axes.LeftFormat = currentRow.Format;
-    axes.Valid = true;
-    return axes;
-}
-
 TPictureAxes TFoVK431::CurvePictureAxes(int n) const
 {
-    if (n == 0)
-        return AxesHoldingSeries(ModeAxes(GetBetriebsart()), *SerieKennwerte);
-    const TPictureAxes &kept = CurveAxes[n - 1];
-    return AxesHoldingSeries(kept.Valid ? kept : ModeAxes(GetBetriebsart()), *Series[n - 1]);
+    if (n >= 1 && n <= 16 && CurveAxes[n - 1].Valid)
+        return CurveAxes[n - 1];
+    return ScreenAxes(XYChart);
 }
 
 void TFoVK431::RestoreSeriesVisibility()

@@ -1,17 +1,23 @@
 // The chart editor on a real chart: series title, colour and visibility, an
 // axis range (also typed, with a decimal point), the title and the legend,
-// each taking effect at once.
+// each taking effect at once; its own texts in the language chosen, from the
+// language file where the chart editor has texts in that language.
 
 #include "charteditor.h"
 #include "chartlayer.h"
 #include "chartseries.h"
 #include "testsupport.h"
 
+#include "qvpolyglotun.h"
+#include "znlib_translator.h"
+#include "znlib_vars.h"
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -33,6 +39,8 @@ private slots:
     void initTestCase();
     void seriesTitleAndColour();
     void axisTitleAndLegend();
+    void textsFollowTheLanguage_data();
+    void textsFollowTheLanguage();
 };
 
 void TestChartEditor::initTestCase()
@@ -133,6 +141,56 @@ void TestChartEditor::axisTitleAndLegend()
     editor.tree->setCurrentItem(editor.tree->topLevelItem(3));
     ClickBox(editor.legendVisible);
     QVERIFY(chart.LegendVisible());
+}
+
+void TestChartEditor::textsFollowTheLanguage_data()
+{
+    QTest::addColumn<int>("lcid");
+    QTest::addColumn<QByteArray>("file"); // the language file; empty for the shipped one
+    QTest::addColumn<QStringList>("texts"); // caption, tree headings, first axis, check box
+    // A file of its own: the editor's caption and one heading translated, the
+    // other texts missing.
+    const QByteArray own = "[Global]\r\nDIAGRAMMBEARBEITEN='Gr\xe1" "fico'\r\nSERIEN='Series'\r\n";
+    QTest::newRow("English, the shipped file")
+        << 1033 << QByteArray() << QStringList{"Edit chart", "Series", "Axes", "Title", "Legend", "Bottom", "Visible"};
+    QTest::newRow("German, the shipped file")
+        << 1031 << QByteArray()
+        << QStringList{"Diagramm bearbeiten", "Serien", "Achsen", "Titel", "Legende", "Unten", "Sichtbar"};
+    QTest::newRow("Spanish, texts from the file")
+        << 1034 << own << QStringList{"Gr\u00e1fico", "Series", "Achsen", "Titel", "Legende", "Unten", "Sichtbar"};
+    QTest::newRow("Swedish, texts from the file")
+        << 1053 << own << QStringList{"Gr\u00e1fico", "Series", "Achsen", "Titel", "Legende", "Unten", "Sichtbar"};
+    // The chart editor has no French texts of its own: German, whatever the file says.
+    QTest::newRow("French, German texts")
+        << 1036 << own << QStringList{"Diagramm bearbeiten", "Serien", "Achsen", "Titel", "Legende", "Unten", "Sichtbar"};
+}
+
+void TestChartEditor::textsFollowTheLanguage()
+{
+    QFETCH(int, lcid);
+    QFETCH(QByteArray, file);
+    TestAppFolder app;
+    Resourcepath = app.path() + QStringLiteral("/Resource");
+    const QString name = QString::number(lcid);
+    app.writeFile(QStringLiteral("Resource/") + name + QStringLiteral(".lng"),
+                  file.isEmpty() ? ReadBytes(QStringLiteral(VK_SOURCE_DIR "/resources/") + name + QStringLiteral(".lng"))
+                                 : file);
+    InitializePolyglotUnit();
+    ZnTranslator = new TZnTranslator;
+    const auto end = qScopeGuard([] {
+        delete ZnTranslator.data();
+        FinalizePolyglotUnit();
+    });
+    ZnTranslator->SetLanguage(lcid);
+
+    TChart chart;
+    new TChartSeries(&chart, TChartSeriesKind::FastLine, QStringLiteral("trace01"));
+    TChartEditor editor(&chart);
+    QStringList shown{editor.windowTitle()};
+    for (int i = 0; i < editor.tree->topLevelItemCount(); ++i)
+        shown << editor.tree->topLevelItem(i)->text(0);
+    shown << editor.tree->topLevelItem(1)->child(0)->text(0) << editor.seriesActive->text();
+    QTEST(shown, "texts");
 }
 
 QTEST_MAIN(TestChartEditor)

@@ -1,6 +1,7 @@
 // Property paths of a window's section applied to real widgets: the three
 // lookups, the property kinds, the alias names of the original windows,
-// string lists and collection items.
+// string lists and collection items, and keys that walk a property path
+// without end.
 
 #include "qvinifile.h"
 #include "qvpropertypath.h"
@@ -188,6 +189,11 @@ private slots:
         QTest::newRow("nil object property") << QByteArray("Nothing.Name=x") << "" << QByteArray("Count") << "7";
         QTest::newRow("dynamic property") << QByteArray("extra='dyn'") << "" << QByteArray("Extra") << "dyn";
         QTest::newRow("window hint") << QByteArray("Hint=Tipp") << "" << QByteArray("toolTip") << "Tipp";
+        // The number of rows and columns of lists and grids is the program's.
+        QTest::newRow("pick list's rows kept") << QByteArray("ComboBox1.MaxCount=1") << "ComboBox1" << QByteArray("count") << "3";
+        QTest::newRow("grid's rows kept") << QByteArray("Grid1.RowCount=0") << "Grid1" << QByteArray("rowCount") << "3";
+        QTest::newRow("grid's columns kept") << QByteArray("Grid1.ColumnCount=1") << "Grid1" << QByteArray("columnCount") << "2";
+        QTest::newRow("tree's columns kept") << QByteArray("Tree1.ColumnCount=0") << "Tree1" << QByteArray("columnCount") << "2";
     }
     void setsProperty()
     {
@@ -228,15 +234,25 @@ private slots:
               "ListBox1.Items.Strings=x,y,z\r\n"
               "Memo1.Lines.Strings='Zeile 1','Zeile 2'\r\n"
               "ListBox1.Items=ignored\r\n");
-        QCOMPARE(form.combo->count(), 2);
+        // Pick lists and list boxes keep their rows: fewer lines translate
+        // the first rows, more lines than rows are left out.
+        QCOMPARE(form.combo->count(), 3);
         QCOMPARE(form.combo->itemText(0), "Eins, zwei");
         QCOMPARE(form.combo->itemText(1), "Drei");
+        QCOMPARE(form.combo->itemText(2), "three");
         QCOMPARE(form.combo->currentIndex(), 1);
         QCOMPARE(form.combo->itemData(0).toInt(), 1);
         QCOMPARE(indexSpy.count(), 0);
-        QCOMPARE(form.list->count(), 3);
-        QCOMPARE(form.list->item(2)->text(), "z");
+        QCOMPARE(form.list->count(), 2);
+        QCOMPARE(form.list->item(0)->text(), "x");
+        QCOMPARE(form.list->item(1)->text(), "y");
         QCOMPARE(form.memo->toPlainText(), "Zeile 1\nZeile 2");
+
+        apply(&form, "ComboBox1.Items.Strings=,\r\n");
+        QCOMPARE(form.combo->count(), 3);
+        QCOMPARE(form.combo->itemText(0), "");
+        QCOMPARE(form.combo->itemText(2), "three");
+        QCOMPARE(form.combo->currentIndex(), 1);
     }
 
     void commaText_data()
@@ -290,6 +306,30 @@ private slots:
         QCOMPARE(form.grid->horizontalHeaderItem(1)->text(), "LCID");
         QCOMPARE(form.grid->columnCount(), 2);
         QCOMPARE(form.tree->headerItem()->text(1), "Wert");
+    }
+
+    // A column's Title is the column itself, so a key may walk it without
+    // end: at any depth the key ends where its elements do, and the next
+    // key is applied.
+    void deepPaths_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<QByteArray>("end");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("40,000 levels, then the caption") << 40000 << QByteArray(".Caption") << "Tief";
+        QTest::newRow("200,000 levels, then the caption") << 200000 << QByteArray(".Caption") << "Tief";
+        QTest::newRow("200,000 levels, ending at the column") << 200000 << QByteArray() << "1";
+    }
+    void deepPaths()
+    {
+        QFETCH(int, depth);
+        QFETCH(QByteArray, end);
+        QFETCH(QString, header);
+        TFoPathTest form;
+        apply(&form, "Grid1.Columns.Items(0)" + QByteArray(".Title").repeated(depth) + end + "=Tief\r\n"
+                     "Label1.Caption=Danach\r\n");
+        QCOMPARE(form.grid->horizontalHeaderItem(0) ? form.grid->horizontalHeaderItem(0)->text() : "1", header);
+        QCOMPARE(form.label->text(), "Danach");
     }
 };
 

@@ -1,8 +1,9 @@
 // The shipped language files against the program as it is: every text that a
 // window's translator can set and every text the program passes through
 // TranslateText has its German and English entry, the German file gives the
-// windows back the texts they are built with, and choosing English in the
-// scope set-up shows every open window in English at once.
+// windows back the texts they are built with, choosing English in the
+// scope set-up shows every open window in English at once, and a language
+// file that cuts the lists the program indexes short loses no curve.
 
 #include "langtexts.h"
 #include "langwindows.h"
@@ -15,19 +16,27 @@
 #include "resultfiles.h"
 #include "sequencer.h"
 #include "tfoscopesetup.h"
+#include "tfotrace.h"
 #include "tfovk431.h"
 
 #include "qvinifile.h"
 #include "qvpolyglotun.h"
 #include "qvstrutils.h"
 #include "znlib_msg.h"
+#include "znlib_progsettings.h"
 #include "znlib_resstr.h"
 #include "znlib_settings.h"
+#include "znlib_str.h"
 #include "znlib_translator.h"
 #include "znlib_vars.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -231,6 +240,53 @@ private slots:
         QTEST(FoVk431->XYChart->Series(0)->Title(), "shot");
         QTEST(FoVk431->XYChart->Series(1)->Title(), "values");
         QTEST(FoVk431->ChartListBox1->item(0)->text(), "values");
+    }
+
+    // A language file chosen at run time gives the curve list and the mode
+    // picker fewer lines than they have rows: the rows stay, so curves 5 and
+    // 16 are stored, listed and written as ever, and every mode can be picked.
+    void shortListsLoseNoCurve()
+    {
+        folder->writeFile(QStringLiteral("Resource/1031.lng"), ReadBytes(Shipped("1031")));
+        folder->writeFile(QStringLiteral("Resource/1033.lng"), "[TFoVK431]\r\nChartListBox1.Items.Strings=a,,b,\r\n"
+                                                               "EditBetriebsart.Items.Strings=a\r\n");
+        Datapath = folder->path() + QStringLiteral("/Data");
+        CsvExtension = QStringLiteral(".csv");
+        DecimalChar = u',';
+        CsvSeparator = u';';
+        StartChooser();
+        TProgramWindows windows;
+        FoVk431->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FoVk431, SafetyNetMs));
+        ZnTranslator->SetLanguage(1033);
+
+        QListWidget *list = FoVk431->ChartListBox1;
+        QCOMPARE(list->count(), 17);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("a"));
+        QCOMPARE(list->item(2)->text(), QStringLiteral("b"));
+        QCOMPARE(FoVk431->EditBetriebsart->count(), 3);
+        FoVk431->EditBetriebsart->setCurrentIndex(2);
+        QCOMPARE(FoVk431->GetBetriebsart(), 2);
+
+        FoVk431->KLSchar->setChecked(true);
+        FoVk431->editTestname->setText(QStringLiteral("kurz"));
+        FoVk431->State.SpeichernSofort = true;
+        FoVk431->SerieKennwerte->Clear();
+        FoVk431->SerieKennwerte->AddXY(1, 10);
+        FoVk431->SerieKennwerte->AddXY(2, 20);
+        for (const int n : {5, 16}) {
+            WhenModal<TFoTrace>([](TFoTrace *) { return true; }, [n](TFoTrace *dialog) {
+                dialog->edittracenr->setValue(n);
+                dialog->edittracename->setText(QStringLiteral("Kurve %1").arg(n));
+                dialog->BitBtn1->click();
+            });
+            FoVk431->StoreCurve();
+            QCOMPARE(list->item(n)->text(), QStringLiteral("Kurve %1").arg(n));
+            QCOMPARE(FoVk431->Series[n - 1]->Count(), 2);
+            QCOMPARE(ReadBytes(Datapath + QStringLiteral("/KURZ/K%1 (KURVE%2).csv").arg(n, 2, 10, QChar(u'0')).arg(n)),
+                     QByteArray("1,000;10,000\r\n2,000;20,000\r\n"));
+        }
+        QCOMPARE(FoVk431->State.TracesWithData, QList<int>({5, 16}));
     }
 };
 

@@ -140,33 +140,33 @@ private slots:
         QCOMPARE(SeriesCsvLines(measured).size(), 3);
     }
 
-    // A picture's axes widen to hold the whole curve; the chart's own axes,
-    // zoom included, come back afterwards.
+    // The screen's axes are read as the user sees them, zoom included; a
+    // picture is drawn on axes of its own, and the chart's axes, zoom
+    // included, come back afterwards.
     void pictureAxes()
     {
-        TChartSeries &curve = *new TChartSeries(chart.get(), TChartSeriesKind::FastLine);
-        for (const double x : {1.0, 5.0, 30.0})
-            curve.AddXY(x, -4 * x);
-        TPictureAxes axes;
-        axes.Bottom = {-2.2, 22.2, 2};
-        axes.Left = {-55, 555, 50};
-        axes.BottomTitle = QStringLiteral("V");
-        const TPictureAxes whole = AxesHoldingSeries(axes, curve);
-        QCOMPARE(whole.Bottom.Minimum, -2.2);
-        QCOMPARE(whole.Bottom.Maximum, 32.2);
-        QCOMPARE(whole.Left.Minimum, -120.0 - 55.0);
-        QCOMPARE(whole.Left.Maximum, 555.0);
-
         TChartAxis *bottom = chart->BottomAxis();
         bottom->SetMinMax(0, 10);
         bottom->SetIncrement(1);
         bottom->SetTitle(QStringLiteral("A"));
+        bottom->SetValueFormat(QStringLiteral("#0.0"));
         bottom->SetZoomRange(2, 4);
+        const TPictureAxes seen = ScreenAxes(chart.get());
+        QVERIFY(seen.Valid);
+        QCOMPARE(seen.Bottom.Minimum, 2.0);
+        QCOMPARE(seen.Bottom.Maximum, 4.0);
+        QCOMPARE(seen.Bottom.Increment, 1.0);
+        QCOMPARE(seen.BottomTitle, QStringLiteral("A"));
+        QCOMPARE(seen.BottomFormat, QStringLiteral("#0.0"));
+
+        TPictureAxes other = seen;
+        other.Bottom = {-2.2, 22.2, 2};
+        other.BottomTitle = QStringLiteral("V");
         {
-            const TPictureAxesScope scope(chart.get(), whole);
+            const TPictureAxesScope scope(chart.get(), other);
             QVERIFY(!bottom->Zoomed());
             QCOMPARE(bottom->Minimum(), -2.2);
-            QCOMPARE(bottom->Maximum(), 32.2);
+            QCOMPARE(bottom->Maximum(), 22.2);
             QCOMPARE(bottom->Increment(), 2.0);
             QCOMPARE(bottom->Title(), QStringLiteral("V"));
         }
@@ -178,6 +178,15 @@ private slots:
         bottom->UndoZoom();
         QCOMPARE(bottom->Minimum(), 0.0);
         QCOMPARE(bottom->Maximum(), 10.0);
+
+        // The zoomed view drawn again from what was read: the same picture.
+        bottom->SetZoomRange(2, 4);
+        const QImage zoomed = JpegPicture(chart.get());
+        bottom->UndoZoom();
+        {
+            const TPictureAxesScope scope(chart.get(), seen);
+            QCOMPARE(JpegPicture(chart.get()), zoomed);
+        }
     }
 
     void names()

@@ -1,8 +1,10 @@
 // The result files of the main window: saving a series with its CSV files
 // and pictures, file names from numbers and titles, the questions before
 // existing data are overwritten, the last shown point bounding a curve, the
-// immediate save after a store, a full disk and a data folder removed while
-// saving, and the data-path button.
+// immediate save after a store, pictures that show the axes the screen
+// showed when their curve was stored (series of both kinds on the bench, a
+// zoom, save-all), a full disk and a data folder removed while saving, and
+// the data-path button.
 
 #include "familytest.h"
 #include "filesizelimit.h"
@@ -10,6 +12,7 @@
 
 #include "chartaxis.h"
 #include "chartlayer.h"
+#include "jpegwriter.h"
 #include "resultfiles.h"
 
 #include "znlib_pfaddlg.h"
@@ -71,6 +74,54 @@ class TstSaveResults : public QObject {
                               QPoint(chart->BottomAxis()->CalcPosValue(right), plot.bottom())));
         QVERIFY(chart->IsZoomed());
         QVERIFY(chart->BottomAxis()->Maximum() < right + 0.5);
+    }
+
+    // What the screen's chart shows of curve n alone, drawn at the size
+    // given; a JPEG picture's goes through the encoder as a file's does, so
+    // that the two compare pixel for pixel.
+    QImage ScreenPicture(int n, const QSize &size, bool jpeg) const
+    {
+        TChart *chart = w->XYChart;
+        QList<bool> active;
+        for (int i = 0; i < chart->SeriesCount(); ++i) {
+            active << chart->Series(i)->Active();
+            chart->Series(i)->SetActive(chart->Series(i) == w->Series[n - 1]);
+        }
+        const QImage image = chart->RenderImage(size);
+        for (int i = 0; i < chart->SeriesCount(); ++i)
+            chart->Series(i)->SetActive(active[i]);
+        return jpeg ? QImage::fromData(EncodeJpeg(image)) : image.convertToFormat(QImage::Format_RGB32);
+    }
+    QImage Picture(const QString &name) const
+    {
+        return QImage(Folder() + u'/' + name).convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Runs a series on the bench to its end: output characteristics from 300
+    // to 400 A in steps of 50 A, or transfer characteristics at 100 A.
+    void RunSeries(int mode)
+    {
+        TVK431State &s = w->State;
+        f->bench->SetMode(mode);
+        QCOMPARE(w->GetBetriebsart(), mode);
+        if (mode == 1) {
+            s.EditStartwert_A.SetValue(300);
+            s.EditIncwert_A.SetValue(50);
+            s.EditMaxStrom_A.SetValue(400);
+            w->Autoinc_A->setChecked(true);
+        } else {
+            s.EditStartwert_T.SetValue(100);
+            s.EditIncwert_T.SetValue(5);
+            s.EditMaxStrom_T.SetValue(100);
+            s.EditSpannung_T.SetValue(1);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!s.ParamTimer.Enabled(), SafetyNetMs);
+        w->StartStop();
+        QTRY_VERIFY_WITH_TIMEOUT(!s.SeriesRunning, 2 * SafetyNetMs);
+        QVERIFY(w->SerieKennwerte->Count() > 0);
+        // Without shot display the screen keeps the axes it had while the
+        // series arms the set's current range: the two differ here.
+        QVERIFY(RowAxisSpan(CurrentAxisRow(s.ARow)).Maximum != w->XYChart->LeftAxis()->Maximum());
     }
 
     // The visibility every writer leaves: curves as they hold data, the
@@ -293,20 +344,19 @@ private slots:
         VerifyRestored();
     }
 
-    // Zoomed in, a stored curve keeps every measured point, and the
-    // immediate save and F3 write it whole: five lines, over files of the
-    // same curve, and the picture shows it as unzoomed.
-    void zoomedStoreAndF3()
+    // Zoomed in, a stored curve keeps every measured point and its CSV file
+    // holds them all; its picture shows what the screen showed at the store,
+    // zoom included, also when F3 writes it again after the zoom is undone.
+    void zoomedStore()
     {
         w->State.SpeichernSofort = true;
         f->Measure({{5, 50}, {4, 40}, {3, 30}, {2, 20}, {1, 10}});
         f->Store(true, 1, QStringLiteral("z"));
         const QString csv = Folder() + "/K01 (Z).csv";
-        const QString jpg = Folder() + "/K01 (Z).jpg";
         const QByteArray whole = "1,000;10,000\r\n2,000;20,000\r\n3,000;30,000\r\n4,000;40,000\r\n5,000;50,000\r\n";
         QCOMPARE(ReadBytes(csv), whole);
-        const QImage unzoomed(jpg);
-        QVERIFY(!unzoomed.isNull());
+        const QImage unzoomed = Picture("K01 (Z).jpg");
+        QCOMPARE(unzoomed, ScreenPicture(1, JpegPictureSize, true));
 
         ZoomIn(2.5);
         auto texts = std::make_shared<QStringList>();
@@ -315,15 +365,61 @@ private slots:
         QCOMPARE(texts->size(), 2);
         QCOMPARE(w->Series[0]->Count(), 5);
         QCOMPARE(ReadBytes(csv), whole);
-        QCOMPARE(QImage(jpg), unzoomed);
+        const QImage zoomed = Picture("K01 (Z).jpg");
+        QCOMPARE(zoomed, ScreenPicture(1, JpegPictureSize, true));
+        QVERIFY(zoomed != unzoomed);
 
+        w->XYChart->UndoZoom();
         texts->clear();
         AnswerQuestions({true, true}, texts);
         QVERIFY(w->SaveAllCurvesCsv() && w->SaveAllCurveImages());
         QCOMPARE(texts->size(), 2);
         QCOMPARE(ReadBytes(csv), whole);
-        QCOMPARE(QImage(jpg), unzoomed);
-        QVERIFY(w->XYChart->IsZoomed()); // the screen keeps its zoom
+        QCOMPARE(Picture("K01 (Z).jpg"), zoomed);
+        QVERIFY(!w->XYChart->IsZoomed()); // the screen as the user left it
+        VerifyRestored();
+    }
+
+    // On the bench, with the built-in settings' shot display off: after an
+    // output series the JPEG picture of the immediate saving, after a
+    // transfer series its bitmap, each show the axes the screen showed; F3
+    // in the other mode, zoomed, draws each curve on the axes kept with it.
+    void picturesShowTheScreensAxes()
+    {
+        f.reset();
+        f = std::make_unique<TFamilyFixture>(true);
+        QVERIFY(f->started);
+        w = f->window();
+        w->State.SpeichernSofort = true;
+        w->State.EditGateSpannung.SetValue(15);
+
+        RunSeries(1);
+        if (QTest::currentTestFailed())
+            return;
+        f->Store(true, 1, QStringLiteral("oc"));
+        const QImage output = ScreenPicture(1, JpegPictureSize, true);
+        QCOMPARE(Picture("K01 (OC).jpg"), output);
+        QCOMPARE(Csv(Folder() + "/K01 (OC).csv").count(u'\n'), 3);
+
+        RunSeries(2);
+        if (QTest::currentTestFailed())
+            return;
+        w->State.SpeichernalsJPG = false;
+        f->Store(true, 2, QStringLiteral("tc"));
+        QCOMPARE(Picture("K02 (TC).bmp"), ScreenPicture(2, w->XYChart->size(), false));
+        const QImage transfer = ScreenPicture(2, JpegPictureSize, true);
+        QVERIFY(transfer != output);
+
+        f->bench->SetMode(1);
+        ZoomIn(5);
+        w->State.SpeichernalsJPG = true;
+        auto texts = std::make_shared<QStringList>();
+        AnswerQuestions({true, true, true}, texts); // both CSV files and curve 1's picture
+        QVERIFY(w->SaveAllCurvesCsv() && w->SaveAllCurveImages());
+        QCOMPARE(texts->size(), 3);
+        QCOMPARE(Picture("K01 (OC).jpg"), output);
+        QCOMPARE(Picture("K02 (TC).jpg"), transfer);
+        QVERIFY(w->XYChart->IsZoomed());
         VerifyRestored();
     }
 
@@ -345,9 +441,10 @@ private slots:
     }
 
     // "Speichern" in transfer mode draws a curve stored in output mode on
-    // the axes it was measured on: the picture is the one written in output
-    // mode, with the whole curve in it, not clipped at the transfer axes.
-    void pictureKeepsTheAxesOfItsMode()
+    // the axes the screen showed at its store: the picture is the one
+    // written in output mode, with the whole curve in it, not clipped at
+    // the transfer axes.
+    void pictureKeepsTheAxesOfItsStore()
     {
         w->EditBetriebsart->setCurrentIndex(1);
         w->State.VRow = 4;
