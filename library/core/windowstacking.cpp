@@ -1,0 +1,84 @@
+#include "windowstacking.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// Watches every window the program shows; a modal one that opens while the
+// window it serves stands on top is made to belong to that window until it
+// closes.
+class TModalWindowsAbove : public QObject {
+public:
+    explicit TModalWindowsAbove(QWidget *window) : QObject(window), m_window(window)
+    {
+        setObjectName(QStringLiteral("modalWindowsAbove"));
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            Lend(watched);
+        else if (event->type() == QEvent::Hide)
+            GiveBack(watched);
+        return false;
+    }
+
+private:
+    struct TLoan {
+        QPointer<QWidget> modal;
+        QPointer<QWindow> owner; // what the modal window belonged to before
+    };
+
+    bool OnTop() const
+    {
+        return m_window && m_window->isVisible() && m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    }
+
+    // The Show event comes before the native window is mapped, so the window
+    // manager learns whom the modal window belongs to when it first sees it.
+    void Lend(QObject *watched)
+    {
+        auto *modal = qobject_cast<QWidget *>(watched);
+        if (!modal || !modal->isWindow() || !modal->isModal() || modal == m_window || !OnTop())
+            return;
+        QWindow *handle = modal->windowHandle();
+        QWindow *own = m_window->windowHandle();
+        if (!handle || !own)
+            return;
+        for (const QWindow *owner = handle->transientParent(); owner; owner = owner->transientParent())
+            if (owner == own)
+                return;
+        m_loans.removeIf([](const TLoan &loan) { return !loan.modal; });
+        m_loans.append({modal, handle->transientParent()});
+        handle->setTransientParent(own);
+    }
+
+    void GiveBack(QObject *watched)
+    {
+        for (qsizetype i = 0; i < m_loans.size(); ++i) {
+            if (m_loans[i].modal != watched)
+                continue;
+            if (QWindow *handle = m_loans[i].modal->windowHandle())
+                handle->setTransientParent(m_loans[i].owner);
+            m_loans.removeAt(i);
+            return;
+        }
+    }
+
+    QPointer<QWidget> m_window;
+    QList<TLoan> m_loans;
+};
+
+} // namespace
+
+void KeepModalWindowsAbove(QWidget *window)
+{
+    if (window && QCoreApplication::instance())
+        new TModalWindowsAbove(window);
+}
