@@ -9,6 +9,9 @@
 
 namespace {
 
+// The number by which Qt's X11 platform names the tool bar kind of window.
+constexpr int ToolbarWindowType = 0x000008;
+
 // Watches every window the program shows; a modal one that opens while the
 // window it serves stands on top is made to belong to that window until it
 // closes.
@@ -81,4 +84,18 @@ void KeepModalWindowsAbove(QWidget *window)
 {
     if (window && QCoreApplication::instance())
         new TModalWindowsAbove(window);
+}
+
+void DropMinimiseAndMaximise(QWidget *window)
+{
+    if (!window)
+        return;
+    // The kind is a property of the native window, so that must exist first.
+    window->winId();
+    // Qt's X11 platform makes the native window anew when the stay-on-top
+    // style changes and then takes the kind from this property of its
+    // handle; the attribute gives the kind to the present native window.
+    if (QWindow *handle = window->windowHandle())
+        handle->setProperty("_q_xcb_wm_window_type", ToolbarWindowType);
+    window->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
 }

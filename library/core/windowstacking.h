@@ -1,7 +1,8 @@
 #pragma once
-// Windows as the window manager stacks them: a window kept on top of the
-// program's others gives way to the modal windows that the program opens
-// meanwhile.
+// Windows as the window manager stacks them and draws their frames: a window
+// kept on top of the program's others gives way to the modal windows that the
+// program opens meanwhile, and a window can go without minimise and maximise
+// boxes under every window manager.
 
 class QWidget;
 
@@ -15,3 +16,9 @@ class QWidget;
 // manager; a modal window of the plain window kind would stay below.
 void KeepModalWindowsAbove(QWidget *window);
 
+// The window's frame offers no minimise and no maximise box. Flags without
+// those boxes ask for that, but some window managers (openbox among them) read no such wish
+// and give both boxes to every window of the normal, dialog and utility
+// kinds: to them the window is a tool bar, which gets neither. Whether the
+// close box shows stays with the flags and the window manager.
+void DropMinimiseAndMaximise(QWidget *window);

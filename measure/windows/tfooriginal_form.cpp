@@ -83,6 +83,7 @@ void TFoOriginal::BuildForm()
     // Only the close box; the stay-on-top style comes with the form.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowStaysOnTopHint);
+    DropMinimiseAndMaximise(this);
     // On top, it must not cover the dialogs that wait for the user's answer.
     KeepModalWindowsAbove(this);
     // The form's place suits a large screen; on a smaller one the window

@@ -5,7 +5,8 @@
 // 1500 by 1000 and maximised; the window manager's stacking order says which
 // window is above which, and the screen's pixels where the dialog stands are
 // the dialog's own. Once it is answered, the raw window's close box closes
-// the raw window.
+// the raw window. Also the border boxes that the window manager grants the
+// raw-value window, the trace dialog and the axis dialog, and their sizes.
 
 #include "benchwindow.h"
 #include "measurefixture.h"
@@ -84,6 +85,15 @@ QList<WId> Stacking()
         if (!id.isEmpty())
             windows << WId(id.toULongLong());
     return windows;
+}
+
+// What the window manager lets the user do with the window's frame.
+QStringList AllowedActions(const QWidget *w)
+{
+    QStringList actions;
+    for (const QString &action : WmProperty(NativeId(w), QStringLiteral("_NET_WM_ALLOWED_ACTIONS")).split(QStringLiteral(", ")))
+        actions << action.section(QStringLiteral("_ACTION_"), 1);
+    return actions;
 }
 
 // The screen's pixels in the window's client area are those the window
@@ -348,6 +358,63 @@ private slots:
         QVERIFY2(setupProblem.isEmpty(), qPrintable(setupProblem));
         QVERIFY2(chooserProblem.isEmpty(), qPrintable(chooserProblem));
         QVERIFY2(chooserAt > setupAt && setupAt >= 0, qPrintable(QStringLiteral("%1 %2").arg(setupAt).arg(chooserAt)));
+    }
+
+    // The frames that the window manager grants: the raw-value window only
+    // a close box, also once it has been closed and shown again; the trace
+    // and the axis dialog neither a minimise nor a maximise box, and their
+    // client areas as the forms give them, every control inside at its
+    // height at least.
+    void rawWindowFrame()
+    {
+        TFoVK431 *w = Main(QStringLiteral("1500x1000"));
+        QVERIFY(w);
+        for (int showing = 1; showing <= 2; ++showing) {
+            QVERIFY(ShowRawWindow(w, QRect(200, 100, 1000, 800)));
+            const QStringList actions = AllowedActions(FoOriginal);
+            QVERIFY2(actions.contains(QLatin1String("CLOSE")), qPrintable(actions.join(u' ')));
+            for (const char *absent : {"MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"})
+                QVERIFY2(!actions.contains(QLatin1String(absent)), qPrintable(actions.join(u' ')));
+            ClickCloseBox(FoOriginal);
+            QTRY_VERIFY_WITH_TIMEOUT(!FoOriginal->isVisible(), SafetyNetMs);
+        }
+    }
+    void dialogFrames_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("trace dialog") << "trace dialog" << "TFoTrace" << QSize(241, 123);
+        QTest::newRow("axis dialog") << "axis dialog" << "TFoAxisSetup" << QSize(480, 86);
+    }
+    void dialogFrames()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, className);
+        QFETCH(QSize, client);
+        TFoVK431 *w = Main(QStringLiteral("1500x1000"));
+        QVERIFY(w);
+        QStringList actions, cramped;
+        QRect shown;
+        WhenModalWidget([&](QWidget *modal) { return modal->inherits(qPrintable(className)) && Framed(modal); },
+                        [&](QWidget *modal) {
+                            actions = AllowedActions(modal);
+                            shown = modal->geometry();
+                            for (const QWidget *control : modal->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+                                // The axis dialog's edits may be narrower than they like.
+                                const QSize least = control->minimumSizeHint();
+                                if (control->isVisible() && least.isValid()
+                                    && (control->height() < least.height() || !modal->rect().contains(control->geometry())))
+                                    cramped << control->objectName();
+                            }
+                            qobject_cast<QDialog *>(modal)->reject();
+                        });
+        Open(dialog, w);
+        QCOMPARE(shown.size(), client);
+        QVERIFY2(cramped.isEmpty(), qPrintable(cramped.join(u' ')));
+        QVERIFY2(actions.contains(QLatin1String("CLOSE")), qPrintable(actions.join(u' ')));
+        for (const char *absent : {"MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"})
+            QVERIFY2(!actions.contains(QLatin1String(absent)), qPrintable(actions.join(u' ')));
     }
 };
 
