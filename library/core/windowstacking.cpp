@@ -78,6 +78,34 @@ private:
     QList<TLoan> m_loans;
 };
 
+// Gives the window the tool bar kind each time it is about to be shown: its
+// native window exists then, and the window manager has not seen it yet.
+// (Made earlier, by the window's constructor, the native window would place
+// the window differently at its first showing.)
+class TToolbarKind : public QObject {
+public:
+    explicit TToolbarKind(QWidget *window) : QObject(window)
+    {
+        setObjectName(QStringLiteral("toolbarKind"));
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = static_cast<QWidget *>(watched);
+        if (event->type() != QEvent::Show || !window->isWindow())
+            return false;
+        // Qt's X11 platform makes the native window anew when the
+        // stay-on-top style changes and then takes the kind from this
+        // property of its handle; the attribute gives the kind to the
+        // present native window.
+        if (QWindow *handle = window->windowHandle())
+            handle->setProperty("_q_xcb_wm_window_type", ToolbarWindowType);
+        window->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
+        return false;
+    }
+};
+
 } // namespace
 
 void KeepModalWindowsAbove(QWidget *window)
@@ -88,14 +116,6 @@ void KeepModalWindowsAbove(QWidget *window)
 
 void DropMinimiseAndMaximise(QWidget *window)
 {
-    if (!window)
-        return;
-    // The kind is a property of the native window, so that must exist first.
-    window->winId();
-    // Qt's X11 platform makes the native window anew when the stay-on-top
-    // style changes and then takes the kind from this property of its
-    // handle; the attribute gives the kind to the present native window.
-    if (QWindow *handle = window->windowHandle())
-        handle->setProperty("_q_xcb_wm_window_type", ToolbarWindowType);
-    window->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
+    if (window)
+        new TToolbarKind(window);
 }
