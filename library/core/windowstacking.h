@@ -17,8 +17,9 @@ class QWidget;
 void KeepModalWindowsAbove(QWidget *window);
 
 // The window's frame offers no minimise and no maximise box. Flags without
-// those boxes ask for that, but some window managers (openbox among them) read no such wish
-// and give both boxes to every window of the normal, dialog and utility
-// kinds: to them the window is a tool bar, which gets neither. Whether the
-// close box shows stays with the flags and the window manager.
+// those boxes ask for that, but some window managers (openbox among them)
+// read no such wish and give both boxes to every window of the normal,
+// dialog and utility kinds: to them the window is a tool bar, which gets
+// neither. Whether the close box shows stays with the flags and the window
+// manager.
 void DropMinimiseAndMaximise(QWidget *window);
