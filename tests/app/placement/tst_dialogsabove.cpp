@@ -9,6 +9,7 @@
 // raw-value window, the trace dialog and the axis dialog, and their sizes.
 
 #include "benchwindow.h"
+#include "framesupport.h"
 #include "measurefixture.h"
 #include "testsupport.h"
 
@@ -43,16 +44,6 @@
 namespace {
 
 const QRect Screen(0, 0, 1920, 1200);
-
-bool Framed(const QWidget *w)
-{
-    return w && w->isVisible() && w->windowHandle() && !w->windowHandle()->frameMargins().isNull();
-}
-
-QString Text(const QRect &r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
 
 // The native window, as the window manager knows it (a widget's own id can
 // be out of date once Qt has made its native window anew).
