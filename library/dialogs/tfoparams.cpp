@@ -51,8 +51,10 @@ QIcon SectionGlyph()
 
 } // namespace
 
+// A dialog to the window manager, which then keeps it above the window it
+// belongs to, also above one that stays on top.
 TFoParams::TFoParams(QWidget *parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                           | Qt::WindowMinMaxButtonsHint)
 {
     setObjectName(QStringLiteral("FoParams"));

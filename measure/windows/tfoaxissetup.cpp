@@ -4,6 +4,7 @@
 #include "okcancelbuttons.h"
 #include "qvpolyglotmanager.h"
 #include "windowplacement.h"
+#include "windowstacking.h"
 #include "znlib_translator.h"
 
 #include <QGuiApplication>
@@ -87,6 +88,7 @@ TFoAxisSetup::TFoAxisSetup(QWidget *parent)
     setTabOrder(EditUmin, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
     setFixedSize(480, 86);
+    DropMinimiseAndMaximise(this);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QPoint centre = screen->availableGeometry().center();
         PlaceFrame(this, [centre, client = size()](const QMargins &frame) {

@@ -10,6 +10,7 @@
 #include "xychartlogic.h"
 
 #include "tfoeingabe_layout.h"
+#include "windowstacking.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
@@ -82,6 +83,9 @@ void TFoOriginal::BuildForm()
     // Only the close box; the stay-on-top style comes with the form.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowStaysOnTopHint);
+    DropMinimiseAndMaximise(this);
+    // On top, it must not cover the dialogs that wait for the user's answer.
+    KeepModalWindowsAbove(this);
     // The form's place suits a large screen; on a smaller one the window
     // would open mostly outside it, so it is kept inside the work area.
     QRect place(1152, 79, 1056, 991);

@@ -3,6 +3,7 @@
 #include "numberedit.h"
 #include "okcancelbuttons.h"
 #include "qvpolyglotmanager.h"
+#include "windowstacking.h"
 #include "znlib_translator.h"
 
 #include <QGridLayout>
@@ -22,6 +23,9 @@ TFoTrace::TFoTrace(QWidget *parent)
     setFont(QFont(QStringLiteral("Arial"), font().pointSize()));
 
     auto *grid = new QGridLayout(this);
+    // Two fields, the notice and the buttons fit the form's client area.
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setVerticalSpacing(4);
     auto *nrLabel = new QLabel(QStringLiteral("Nr"), this);
     nrLabel->setObjectName(QStringLiteral("LabelNr"));
     edittracenr = new TWholeNumberEdit(this);
@@ -47,7 +51,8 @@ TFoTrace::TFoTrace(QWidget *parent)
     buttons->addWidget(BitBtn1);
     buttons->addWidget(BitBtn2);
     grid->addLayout(buttons, 3, 0, 1, 2);
-    resize(241, 123);
+    setFixedSize(241, 123);
+    DropMinimiseAndMaximise(this);
 
     qvPolyglotTranslator = new TqvPolyglotTranslator(this);
     qvPolyglotTranslator->setObjectName(QStringLiteral("qvPolyglotTranslator"));

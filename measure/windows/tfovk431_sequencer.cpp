@@ -26,15 +26,17 @@ void TFoVK431::StartStop()
     TVK431State &s = State;
     Port.NewAttempt();
     Port.EnsurePortOpen();
-    // A running series stops in every mode. A reply of the set may have
-    // switched the picker to manual during the series; Space must then stop
-    // the series rather than fire a pulse the user did not ask for.
-    if (s.SeriesRunning) {
+    // Only the series modes stop a running series. In manual mode Space fires
+    // one shot, also while a series switched to manual meanwhile (by the user
+    // or by a reply of the set) still counts as running; Space in a series
+    // mode ends it then.
+    const int mode = GetBetriebsart();
+    if ((mode == 1 || mode == 2) && s.SeriesRunning) {
         s.SeriesRunning = false;
         Progtimer.SetEnabled(false);
         return;
     }
-    switch (GetBetriebsart()) {
+    switch (mode) {
     case 1:
         if (s.loeschenbeimstart)
             ClearShot();

@@ -4,6 +4,7 @@
 // chooser open, and the raw-value window beside the main window's buttons.
 
 #include "benchwindow.h"
+#include "framesupport.h"
 #include "measurefixture.h"
 #include "testsupport.h"
 
@@ -30,23 +31,12 @@ namespace {
 
 const QRect Screen(0, 0, 1280, 1024);
 
-// The window manager has put its frame around the window.
-bool Framed(const QWidget *w)
-{
-    return w->isVisible() && w->windowHandle() && !w->windowHandle()->frameMargins().isNull();
-}
-
 // Waits until the window is framed and its frame fulfils settled; gives the frame then.
 QRect FrameOnceSettled(const QWidget *w, const std::function<bool(const QRect &)> &settled)
 {
     // A frame that never settles is reported by the caller's checks.
     (void)QTest::qWaitFor([&] { return Framed(w) && settled(w->frameGeometry()); }, SafetyNetMs);
     return w->frameGeometry();
-}
-
-QString Text(const QRect &r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command on a real X server with a window manager, so that windows
-# get the border and title bar a user sees: Xvfb (1280 x 1024) with openbox.
+# get the border and title bar a user sees: Xvfb (1280 x 1024 unless told
+# otherwise) with openbox.
 #
-#   under_wm.sh COMMAND [ARGUMENTS...]
+#   under_wm.sh [--screen WIDTHxHEIGHT] COMMAND [ARGUMENTS...]
 #
 # The command runs with DISPLAY set and QT_QPA_PLATFORM=xcb; its status is
 # the script's. Both servers end with the script, however it ends.
@@ -10,6 +11,11 @@ set -euo pipefail
 
 # shellcheck source-path=SCRIPTDIR source=../script_helpers.sh
 source "$(dirname "$0")/../script_helpers.sh"
+screen=1280x1024
+if [ "${1:-}" = --screen ]; then
+  screen="$2"
+  shift 2
+fi
 work="$(mktemp -d "${TMPDIR:-/tmp}/vk-wm.XXXXXX")"
 xvfb_pid="" wm_pid=""
 
@@ -23,7 +29,7 @@ trap cleanup EXIT
 
 # Xvfb picks a free display itself and names it once it accepts clients.
 : > "$work/display"
-setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 wait_for 300 grep -q '[0-9]' "$work/display" || fail "no X server started"
 DISPLAY=":$(tr -dc '0-9' < "$work/display")"

@@ -235,8 +235,9 @@ private slots:
     }
 
     // The set refuses the series' next current and reports the one it kept:
-    // its error is shown, the picker goes to manual, and Space ends the
-    // series without a pulse; the points stay.
+    // its error is shown, the picker goes to manual, and Space with the
+    // series' mode picked again ends the series without a pulse; the points
+    // stay.
     void modeSwitchedBySetStoppedBySpace()
     {
         StartBench();
@@ -250,6 +251,7 @@ private slots:
         const TPoints measured = PointsOf(window()->SerieKennwerte);
         VerifyQuiet(200);
         QVERIFY(window()->State.SeriesRunning);
+        bench->SetMode(1);
         PressSpace();
         QVERIFY(!window()->State.SeriesRunning);
         VerifyQuiet(300);

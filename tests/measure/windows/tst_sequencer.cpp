@@ -621,8 +621,10 @@ private slots:
     // --- when the bench lets the window down ---
 
     // The set refuses a current above its maximum and answers the query with
-    // the current it kept: the picker goes to manual, the shot in flight
-    // ends the stepping, and start/stop then ends the series without firing.
+    // the current it kept: the picker goes to manual and the shot in flight
+    // ends the stepping. Space in manual mode then fires a manual shot, the
+    // series still counting as running; Space in the series mode ends it
+    // without firing.
     void deviceReplySwitchesMode()
     {
         StartBench();
@@ -636,10 +638,52 @@ private slots:
         QCOMPARE(LoadFields(), (QList<int>{7900, 8100}));
         QCOMPARE(Count("S;"), 2);
         QVERIFY(window->State.SeriesRunning);
-        window->StartStop();
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_COMPARE_WITH_TIMEOUT(Count("S;"), 3, SafetyNetMs);
+        QTRY_COMPARE_WITH_TIMEOUT(Points(), 3, SafetyNetMs);
+        QVERIFY(window->State.SeriesRunning);
+        SetMode(1);
+        QTest::keyClick(window, Qt::Key_Space);
         QVERIFY(!window->State.SeriesRunning);
         VerifyQuiet(300);
-        QCOMPARE(Count("S;"), 2);
+        QCOMPARE(Count("S;"), 3);
+    }
+
+    // The user switches the picker to manual while a series waits for its
+    // next step: the first Space fires a manual shot with the parameter
+    // edits' values, and the series goes on counting as running until Space
+    // in a series mode.
+    void userSwitchesToManualDuringSeries_data()
+    {
+        QTest::addColumn<int>("seriesMode");
+        QTest::newRow("output") << 1;
+        QTest::newRow("transfer") << 2;
+    }
+    void userSwitchesToManualDuringSeries()
+    {
+        QFETCH(int, seriesMode);
+        StartBench();
+        if (seriesMode == 1)
+            SetOutputSeries(20, 10, 500, true);
+        else
+            SetTransferSeries(100, 5, 400, 1);
+        // The series' first step stays pending for the length of the test.
+        window->Progtimer.SetInterval(SafetyNetMs * 10);
+        window->StartStop();
+        QTRY_COMPARE_WITH_TIMEOUT(SimCommands().size(), 1, SafetyNetMs);
+        SetMode(0);
+        SetQuietly(window->State.editlaststrom, 50);
+        SetQuietly(window->State.EditGateSpannung, 12.5);
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_COMPARE_WITH_TIMEOUT(SimCommands().mid(1), (QStringList{"P500,100,100,1250;", "G;", "S;"}), SafetyNetMs);
+        QTRY_COMPARE_WITH_TIMEOUT(Points(), 1, SafetyNetMs);
+        QVERIFY(window->State.SeriesRunning);
+        SetMode(seriesMode);
+        QTest::keyClick(window, Qt::Key_Space);
+        QVERIFY(!window->State.SeriesRunning);
+        QVERIFY(!window->Progtimer.Enabled());
+        VerifyQuiet(300);
+        QCOMPARE(Count("S;"), 1);
     }
 
     // An oscilloscope that never reports data: the series waits with the
