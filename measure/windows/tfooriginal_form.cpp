@@ -84,8 +84,9 @@ void TFoOriginal::BuildForm()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowStaysOnTopHint);
     DropMinimiseAndMaximise(this);
-    // On top, it must not cover the dialogs that wait for the user's answer.
-    KeepModalWindowsAbove(this);
+    // On top, it must not cover the dialogs that wait for the user's answer,
+    // nor the messages.
+    KeepDialogsAbove(this);
     // The form's place suits a large screen; on a smaller one the window
     // would open mostly outside it, so it is kept inside the work area.
     QRect place(1152, 79, 1056, 991);

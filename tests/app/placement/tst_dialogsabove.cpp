@@ -107,7 +107,8 @@ bool WhollyShown(QWidget *w)
 QString AboveProblem(QWidget *modal, const QWidget *raw, const QWidget *main)
 {
     const WId id = NativeId(modal);
-    if (!QTest::qWaitFor([&] { return Framed(modal) && Stacking().contains(id); }, SafetyNetMs))
+    const bool frameless = modal->windowFlags().testFlag(Qt::FramelessWindowHint);
+    if (!QTest::qWaitFor([&] { return (frameless || Framed(modal)) && Stacking().contains(id); }, SafetyNetMs))
         return QStringLiteral("the window manager did not take the dialog on");
     const QList<WId> stack = Stacking();
     const qsizetype dialogAt = stack.indexOf(id), rawAt = stack.indexOf(NativeId(raw)),
@@ -349,6 +350,36 @@ private slots:
         QVERIFY2(setupProblem.isEmpty(), qPrintable(setupProblem));
         QVERIFY2(chooserProblem.isEmpty(), qPrintable(chooserProblem));
         QVERIFY2(chooserAt > setupAt && setupAt >= 0, qPrintable(QStringLiteral("%1 %2").arg(setupAt).arg(chooserAt)));
+    }
+
+    // The message window (an error that stays) stands above the raw-value
+    // window, whether the message comes while the raw window is shown or the
+    // raw window is shown while the message stands.
+    void messageAboveRawWindow_data()
+    {
+        QTest::addColumn<bool>("messageFirst");
+        QTest::addColumn<QRect>("rawFrame");
+        QTest::newRow("message over the raw window") << false << QRect(400, 250, 1000, 700);
+        QTest::newRow("raw window shown over the message") << true << QRect(0, 0, 1056, 991);
+    }
+    void messageAboveRawWindow()
+    {
+        QFETCH(bool, messageFirst);
+        QFETCH(QRect, rawFrame);
+        TFoVK431 *w = Main(QStringLiteral("1500x1000"));
+        QVERIFY(w);
+        const QString text = QStringLiteral("Oszilloskop nicht bereit");
+        if (messageFirst)
+            ShowErrorMsg(text, 0, true);
+        QVERIFY(ShowRawWindow(w, rawFrame));
+        if (!messageFirst)
+            ShowErrorMsg(text, 0, true);
+        QVERIFY(FoMsg && FoMsg->isVisible());
+        const QString problem = AboveProblem(FoMsg, FoOriginal, w);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        FoMsg->hide();
+        ClickCloseBox(FoOriginal);
+        QTRY_VERIFY_WITH_TIMEOUT(!FoOriginal->isVisible(), SafetyNetMs);
     }
 
     // The frames that the window manager grants: the raw-value window only
