@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -122,8 +123,16 @@ HS4_EXPORT std::uint16_t GetCalibrationDate(std::uint32_t *date)
     return 0;
 }
 
+// A library built to raise while it is asked for its serial number, as a
+// driver that fails inside its start-up would.
+#ifndef VK_HS4_SERIAL_RAISES
+#define VK_HS4_SERIAL_RAISES 0
+#endif
+
 HS4_EXPORT std::uint16_t GetSerialNumber(std::uint32_t *serial)
 {
+    if constexpr (VK_HS4_SERIAL_RAISES != 0)
+        throw std::runtime_error("serial number unreadable");
     if (serial)
         *serial = SerialNumber;
     return 0;

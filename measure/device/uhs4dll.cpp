@@ -151,7 +151,6 @@ TScopeResult StartScope()
     const u16 status = *Call(dInitInstrument, 0);
     if (status != 0)
         return {TScopeFault::Refused, fnInitInstrument, status};
-    ScopeInitialised = true;
     u32 date = 0, serial = 0;
     Call(dGetCalibrationDate, &date);
     Call(dGetSerialNumber, &serial);
@@ -161,6 +160,9 @@ TScopeResult StartScope()
     Call(dSetMeasureMode, 7);
     Call(dGetAvailableResolutions, AvailableResolutions.data());
     Call(dGetAvailableSensitivities, AvailableSensitivities.data());
+    // Started only once every call of the start has returned: a library
+    // that raised on the way is never used half started.
+    ScopeInitialised = true;
     if (DebugModus)
         ShowScopeIdentity();
     return {};

@@ -282,8 +282,8 @@ private slots:
         QCOMPARE(MessageShown(), QString()); // stopped by the user: no notice
     }
 
-    // A driver library that is missing, lacks a function the program calls
-    // or refuses one, or finds no instrument: the message names the library
+    // A driver library that is missing, lacks a function the program calls,
+    // refuses one or raises while it starts, or finds no instrument: the message names the library
     // and what it lacks or refuses at the start and again at every shot; the
     // query goes out but no pulse is fired that nothing would measure, no
     // point is added, a series ends at once, and the window goes on.
@@ -306,6 +306,9 @@ private slots:
         }
         QTest::newRow("ADC_Start fails") << Faulty("startfails") << QByteArray()
                                          << Faulty("startfails") + ":<BR>ADC_Start meldet Status 1" << "  Online ";
+        QTest::newRow("serial number raises")
+            << Faulty("serialraises") << QByteArray()
+            << Faulty("serialraises") + ":<BR>GetSerialNumber löst einen Fehler aus" << "  Offline ";
     }
     void unusableDriver()
     {
