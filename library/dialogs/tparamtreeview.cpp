@@ -186,6 +186,9 @@ void TParamDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const Q
             return;
         value = combo->currentText();
     } else if (auto *spin = qobject_cast<QSpinBox *>(editor)) {
+        // A close that leaves the field open (OK takes no focus) reads the
+        // typed text as Enter would: a number beyond a limit goes to it.
+        spin->interpretText();
         // A number the user left as it was keeps its text ("007" stays "007").
         value = spin->value() == start.toInt() ? start : QString::number(spin->value());
     } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {

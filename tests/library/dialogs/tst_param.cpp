@@ -136,6 +136,8 @@ private slots:
     void catalogueEditor();
     void editProgramSettings_data();
     void editProgramSettings();
+    void spinBeyondItsLimitClosedByOk_data();
+    void spinBeyondItsLimitClosedByOk();
     void editIniFileAndOpenButton();
     void nestedEditorKeepsEdits_data();
     void nestedEditorKeepsEdits();
@@ -391,6 +393,32 @@ void TestParam::editProgramSettings()
         QCOMPARE(app->readFile("Config/ZARVENT.INI"), before);
         QCOMPARE(SettingsFile->ReadString("PROGRAMM", "Alpha", ""), QStringLiteral("alt"));
     }
+}
+
+void TestParam::spinBeyondItsLimitClosedByOk_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("above") << "3000000000" << QByteArray("Zahl=2147483647");
+    QTest::newRow("below") << "-3000000000" << QByteArray("Zahl=-2147483648");
+}
+
+// OK takes no focus, so the open field is not left: the typed number still
+// goes to the limit, as Enter or leaving the field would take it there.
+void TestParam::spinBeyondItsLimitClosedByOk()
+{
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, stored);
+    app->writeSettings("[PROGRAMM]\r\nZahl=5\r\n");
+    WhenModal<TFoParams>([&](TFoParams *form) {
+        auto *spin = qobject_cast<QSpinBox *>(StartEdit(form, Node(form, "PROGRAMM", "Zahl")));
+        QVERIFY(spin);
+        spin->selectAll();
+        QTest::keyClicks(spin, typed);
+        QTest::mouseClick(form->OKBtn, Qt::LeftButton);
+    });
+    QVERIFY(EditProgramSettings());
+    QCOMPARE(app->readFile("Config/ZARVENT.INI"), "[PROGRAMM]\r\n" + stored + "\r\n\r\n");
 }
 
 void TestParam::editIniFileAndOpenButton()
