@@ -1,5 +1,6 @@
 #include "znlib_textfile.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -11,6 +12,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -81,11 +84,27 @@ QStringList SplitTextLines(const QString &text)
 
 namespace {
 
+// How often a lock held elsewhere is asked for again while waiting.
+constexpr int LockRetryMs = 20;
+
 // An advisory lock on an open file, held until the handle closes. Where the
-// file system keeps no locks the file is used without one.
-void LockFile(int fd, int operation)
+// file system keeps no locks the file is used without one. False when
+// another holder keeps it beyond FileLockWaitMs: a lock held for good (a
+// stalled copy, a user's flock) must not freeze the window.
+bool LockFile(int fd, int operation)
 {
-    while (::flock(fd, operation) != 0 && errno == EINTR) {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (::flock(fd, operation | LOCK_NB) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return true;
+        if (waited.elapsed() >= FileLockWaitMs)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(LockRetryMs));
     }
 }
 
@@ -98,6 +117,8 @@ bool ReadAnsiLines(const QString &fileName, QStringList &lines)
         return false;
     // A copy of the program that rewrites the file in its place holds the
     // lock exclusively meanwhile: the read meets the old or the new text.
+    // A lock held longer than any rewrite takes is not waited for: the read
+    // goes on without it.
     LockFile(file.handle(), LOCK_SH);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -145,7 +166,10 @@ bool WriteInPlace(const QString &fileName, const QByteArray &bytes)
     const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         return false;
-    LockFile(fd, LOCK_EX);
+    if (!LockFile(fd, LOCK_EX)) {
+        ::close(fd);
+        return false;
+    }
     QByteArray old;
     bool ok = ReadAllFrom(fd, old);
     if (ok) {

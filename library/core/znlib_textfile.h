@@ -19,8 +19,13 @@ QByteArray EncodeAnsi(const QString &text);
 // Splits at CR LF, lone LF or lone CR; a final line end gives no empty last line.
 QStringList SplitTextLines(const QString &text);
 
+// The longest wait for an advisory lock that another process holds on a
+// settings or language file; a rewrite in place takes far less.
+inline constexpr int FileLockWaitMs = 2000;
+
 // Reads a whole file as lines, under a shared advisory lock (see
-// WriteFileAtomic). False when the file cannot be opened or read.
+// WriteFileAtomic); a lock held elsewhere beyond FileLockWaitMs is not waited
+// for, the file is read without it. False when the file cannot be opened or read.
 bool ReadAnsiLines(const QString &fileName, QStringList &lines);
 
 // Writes the bytes to a temporary file beside the target without buffering,
@@ -32,7 +37,8 @@ bool ReadAnsiLines(const QString &fileName, QStringList &lines);
 // lock that ReadAnsiLines waits for: a write that fails there puts the old
 // content back as far as the medium lets it. False when anything fails
 // (folder, full or removed medium, file-size limit, read-only target, a target
-// that cannot be written); no temporary file is left.
+// that cannot be written, a lock held elsewhere beyond FileLockWaitMs); no
+// temporary file is left.
 bool WriteFileAtomic(const QString &fileName, const QByteArray &bytes);
 
 // A write beyond the process's file-size limit (ulimit -f) then fails like one

@@ -1,13 +1,15 @@
 // The settings file rewritten in its place, where its folder takes no new
 // file, beside other copies of the program: a reader in another process
-// never meets a torn file, and a write beyond the file-size limit (ulimit -f)
-// leaves the old file instead of ending the program halfway.
+// never meets a torn file, a write beyond the file-size limit (ulimit -f)
+// leaves the old file instead of ending the program halfway, and a lock held
+// elsewhere for good neither stops a read nor lets a rewrite in.
 
 #include "lockedfolder.h"
 #include "settingsversions.h"
 #include "testsupport.h"
 
 #include "znlib_initext.h"
+#include "znlib_textfile.h"
 
 #include <QDir>
 #include <QProcess>
@@ -64,6 +66,7 @@ private slots:
     void readerBesideTheWriter();
     void fileSizeLimit_data();
     void fileSizeLimit();
+    void lockHeldElsewhere();
 };
 
 // A longer and a shorter version written in turn while another process reads
@@ -151,6 +154,42 @@ void TstInPlaceWrite::fileSizeLimit()
     QCOMPARE(writer.readAllStandardOutput().trimmed(), written ? QByteArray("WRITTEN 1") : QByteArray("WRITTEN 0"));
     if (lockFolder)
         QCOMPARE(Inode(path), inode);
+}
+
+// Anyone who may read the file can hold its lock as long as they like
+// (flock -x ZARVENT.INI sleep inf): the read goes on without the lock after
+// its wait, the rewrite in place is refused and the file keeps its bytes.
+void TstInPlaceWrite::lockHeldElsewhere()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ZARVENT.INI"));
+    const QByteArray old = VersionBytes(u'A', 100);
+    QVERIFY(WriteBytes(path, old));
+
+    // One process, the lock's holder: flock runs the shell in its place,
+    // and the shell becomes the sleep.
+    QProcess holder;
+    holder.start(QStringLiteral("flock"), {QStringLiteral("--no-fork"), QStringLiteral("--exclusive"), path,
+                                           QStringLiteral("sh"), QStringLiteral("-c"),
+                                           QStringLiteral("echo held; exec sleep infinity")});
+    auto end = qScopeGuard([&holder] {
+        holder.kill();
+        holder.waitForFinished(SafetyNetMs);
+    });
+    QVERIFY(holder.waitForReadyRead(SafetyNetMs));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("held"));
+
+    QStringList lines;
+    QVERIFY(ReadAnsiLines(path, lines));
+    QCOMPARE(lines, VersionLines(u'A', 100));
+    {
+        LockedFolder lock(dir.path());
+        if (!lock.locked())
+            QSKIP("this process cannot be kept out of a folder");
+        QVERIFY(!WriteIniLinesAtomic(path, VersionLines(u'B', 50)));
+    }
+    QCOMPARE(ReadBytes(path), old);
+    QCOMPARE(FolderEntries(dir.path()), QStringList{QStringLiteral("ZARVENT.INI")});
 }
 
 QTEST_MAIN(TstInPlaceWrite)
