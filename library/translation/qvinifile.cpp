@@ -2,6 +2,7 @@
 
 #include "qvstrutils.h"
 #include "znlib_notify.h"
+#include "znlib_str.h"
 #include "znlib_textfile.h"
 
 #include <QFileInfo>
@@ -71,11 +72,11 @@ void TqvINIFile::Parse(const QStringList &lines)
 {
     Section *current = nullptr;
     for (const QString &raw : lines) {
-        const QString line = TrimBlanks(raw);
+        const QString line = TrimControl(raw);
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.size() >= 2 && line.startsWith(u'[') && line.endsWith(u']')) {
-            m_sections.append(Section{TrimBlanks(line.mid(1, line.size() - 2)), {}, {}, false});
+            m_sections.append(Section{TrimControl(line.mid(1, line.size() - 2)), {}, {}, false});
             current = &m_sections.last();
             continue;
         }
@@ -85,7 +86,7 @@ void TqvINIFile::Parse(const QStringList &lines)
         if (eq < 0)
             current->entries.append(Entry{QString(), line, false});
         else
-            current->entries.append(Entry{TrimBlanks(line.left(eq)), TrimBlanks(line.mid(eq + 1)), true});
+            current->entries.append(Entry{TrimControl(line.left(eq)), TrimControl(line.mid(eq + 1)), true});
     }
     m_sectionIndexValid = false;
 }

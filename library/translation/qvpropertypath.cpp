@@ -252,7 +252,7 @@ int ParseIntegerText(const QString &text, bool *ok)
 
 double ParseFloatText(const QString &text)
 {
-    QString t = TrimBlanks(text);
+    QString t = TrimControl(text);
     if (t.isEmpty())
         return 0;
     if (DecimalChar != u'.') {

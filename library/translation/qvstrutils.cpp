@@ -9,12 +9,6 @@ bool IsDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// The character of a Windows-1252 code.
-QChar AnsiCodeChar(int code)
-{
-    return DecodeAnsi(QByteArray(1, static_cast<char>(code & 0xFF))).at(0);
-}
-
 } // namespace
 
 QString DecodeQuotedLiteral(const QString &value)
@@ -55,9 +49,9 @@ QString DecodeQuotedLiteral(const QString &value)
                     code = (code * 10 + (value[i].unicode() - u'0')) % 256;
                     ++i;
                 }
-                result += AnsiCodeChar(code);
+                result += AnsiChar(code);
             } else {
-                result += AnsiCodeChar(255);
+                result += AnsiChar(255);
             }
         } else {
             result += c;
@@ -94,15 +88,4 @@ QString ExtractFileBaseName(const QString &path)
     const QString name = path.mid(start);
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? QString() : name.left(dot);
-}
-
-QString TrimBlanks(const QString &text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b].unicode() <= u' ')
-        ++b;
-    while (e > b && text[e - 1].unicode() <= u' ')
-        --e;
-    return text.mid(b, e - b);
 }

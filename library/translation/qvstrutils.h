@@ -20,6 +20,3 @@ QString CopyAfter(const QString &delimiter, const QString &text);
 // The file name (after the last "\", "/" or ":") without the part from its
 // last "."; the empty text when the file name holds no ".".
 QString ExtractFileBaseName(const QString &path);
-
-// Removes blanks and control characters at both ends.
-QString TrimBlanks(const QString &text);
