@@ -7,81 +7,97 @@
 #include <array>
 #include <cstddef>
 
+// The one list: each function's name and whether the program calls it (a
+// library without a called function cannot measure). The enum and the names
+// table below are made from it, so their order cannot part.
+#define VK_HS4_DRIVER_FUNCTIONS(X) \
+    X(InitInstrument, true)            \
+    X(ExitInstrument, false)           \
+    X(GetCalibrationDate, true)        \
+    X(GetSerialNumber, true)           \
+    X(GetAvailableSensitivities, true) \
+    X(GetAvailableResolutions, true)   \
+    X(GetNrChannels, false)            \
+    X(GetMaxSampleFrequencyF, false)   \
+    X(GetMaxRecordLength, false)       \
+    X(GetDCLevelStatus, false)         \
+    X(ADC_Start, true)                 \
+    X(ADC_Running, true)               \
+    X(ADC_Abort, true)                 \
+    X(ADC_ForceTrig, false)            \
+    X(ADC_Triggered, false)            \
+    X(ADC_Ready, true)                 \
+    X(ADC_GetDataCh, true)             \
+    X(ADC_GetDataVoltCh, false)        \
+    X(GetDigitalInputValues, false)    \
+    X(GetOneDigitalValue, false)       \
+    X(SetDataReadyCallback, false)     \
+    X(SetDataReadyEvent, false)        \
+    X(SetTransferMode, false)          \
+    X(GetTransferMode, false)          \
+    X(SetResolution, true)             \
+    X(GetResolution, true)             \
+    X(SetInstrumentConfig, true)       \
+    X(GetInstrumentConfig, false)      \
+    X(GetMeasureMode, false)           \
+    X(SetMeasureMode, true)            \
+    X(GetRecordLength, true)           \
+    X(SetRecordLength, true)           \
+    X(GetPostSamples, false)           \
+    X(SetPostSamples, true)            \
+    X(GetSampleFrequencyF, false)      \
+    X(SetSampleFrequencyF, false)      \
+    X(GetExternalClock, false)         \
+    X(SetExternalClock, false)         \
+    X(GetSensitivity, false)           \
+    X(SetSensitivity, true)            \
+    X(GetAutoRanging, false)           \
+    X(SetAutoRanging, true)            \
+    X(GetCoupling, false)              \
+    X(SetCoupling, true)               \
+    X(GetDcLevel, false)               \
+    X(SetDcLevel, true)                \
+    X(GetTriggerSource, false)         \
+    X(SetTriggerSource, true)          \
+    X(GetTriggerMode, false)           \
+    X(SetTriggerMode, true)            \
+    X(GetTriggerModeCh, false)         \
+    X(SetTriggerModeCh, false)         \
+    X(GetTriggerLevel, false)          \
+    X(SetTriggerLevel, false)          \
+    X(GetTriggerHys, false)            \
+    X(SetTriggerHys, false)            \
+    X(GetMaxSampleFrequency, true)     \
+    X(StartMeasurement, false)         \
+    X(GetMeasurement, false)           \
+    X(GetMeasurementRaw, false)        \
+    X(GetOneMeasurement, false)        \
+    X(GetOneMeasurementRaw, false)     \
+    X(GetOneMeasurementRawCh, false)   \
+    X(ADC_GetData, false)              \
+    X(ADC_GetDataVolt, false)          \
+    X(GetSampleFrequency, true)        \
+    X(SetSampleFrequency, true)        \
+    X(GetTriggerTimeOut, false)        \
+    X(SetTriggerTimeOut, false)
+
+// The driver functions, in the order they are looked up.
+enum ScopeFunction : int {
+#define VK_HS4_ENUM_ENTRY(name, called) fn##name,
+    VK_HS4_DRIVER_FUNCTIONS(VK_HS4_ENUM_ENTRY)
+#undef VK_HS4_ENUM_ENTRY
+    ScopeFunctionCount
+};
+
 struct TDriverFunction {
     const char *Name;
     bool Called; // the program calls it: a library without it cannot measure
 };
 
-inline constexpr std::array<TDriverFunction, 69> DriverFunctions = {{
-    {"InitInstrument", true},
-    {"ExitInstrument", false},
-    {"GetCalibrationDate", true},
-    {"GetSerialNumber", true},
-    {"GetAvailableSensitivities", true},
-    {"GetAvailableResolutions", true},
-    {"GetNrChannels", false},
-    {"GetMaxSampleFrequencyF", false},
-    {"GetMaxRecordLength", false},
-    {"GetDCLevelStatus", false},
-    {"ADC_Start", true},
-    {"ADC_Running", true},
-    {"ADC_Abort", true},
-    {"ADC_ForceTrig", false},
-    {"ADC_Triggered", false},
-    {"ADC_Ready", true},
-    {"ADC_GetDataCh", true},
-    {"ADC_GetDataVoltCh", false},
-    {"GetDigitalInputValues", false},
-    {"GetOneDigitalValue", false},
-    {"SetDataReadyCallback", false},
-    {"SetDataReadyEvent", false},
-    {"SetTransferMode", false},
-    {"GetTransferMode", false},
-    {"SetResolution", true},
-    {"GetResolution", true},
-    {"SetInstrumentConfig", true},
-    {"GetInstrumentConfig", false},
-    {"GetMeasureMode", false},
-    {"SetMeasureMode", true},
-    {"GetRecordLength", true},
-    {"SetRecordLength", true},
-    {"GetPostSamples", false},
-    {"SetPostSamples", true},
-    {"GetSampleFrequencyF", false},
-    {"SetSampleFrequencyF", false},
-    {"GetExternalClock", false},
-    {"SetExternalClock", false},
-    {"GetSensitivity", false},
-    {"SetSensitivity", true},
-    {"GetAutoRanging", false},
-    {"SetAutoRanging", true},
-    {"GetCoupling", false},
-    {"SetCoupling", true},
-    {"GetDcLevel", false},
-    {"SetDcLevel", true},
-    {"GetTriggerSource", false},
-    {"SetTriggerSource", true},
-    {"GetTriggerMode", false},
-    {"SetTriggerMode", true},
-    {"GetTriggerModeCh", false},
-    {"SetTriggerModeCh", false},
-    {"GetTriggerLevel", false},
-    {"SetTriggerLevel", false},
-    {"GetTriggerHys", false},
-    {"SetTriggerHys", false},
-    {"GetMaxSampleFrequency", true},
-    {"StartMeasurement", false},
-    {"GetMeasurement", false},
-    {"GetMeasurementRaw", false},
-    {"GetOneMeasurement", false},
-    {"GetOneMeasurementRaw", false},
-    {"GetOneMeasurementRawCh", false},
-    {"ADC_GetData", false},
-    {"ADC_GetDataVolt", false},
-    {"GetSampleFrequency", true},
-    {"SetSampleFrequency", true},
-    {"GetTriggerTimeOut", false},
-    {"SetTriggerTimeOut", false},
+inline constexpr std::array<TDriverFunction, ScopeFunctionCount> DriverFunctions = {{
+#define VK_HS4_TABLE_ROW(name, called) {#name, called},
+    VK_HS4_DRIVER_FUNCTIONS(VK_HS4_TABLE_ROW)
+#undef VK_HS4_TABLE_ROW
 }};
 
 // How many of them the program calls.
@@ -92,4 +108,4 @@ constexpr std::size_t CalledDriverFunctionCount()
         n += f.Called;
     return n;
 }
-static_assert(CalledDriverFunctionCount() == 26);
+static_assert(ScopeFunctionCount == 69 && CalledDriverFunctionCount() == 26);

@@ -13,26 +13,6 @@
 
 class TVK431State;
 
-// The driver functions, in the order they are looked up.
-enum ScopeFunction : int {
-    fnInitInstrument, fnExitInstrument, fnGetCalibrationDate, fnGetSerialNumber, fnGetAvailableSensitivities,
-    fnGetAvailableResolutions, fnGetNrChannels, fnGetMaxSampleFrequencyF, fnGetMaxRecordLength,
-    fnGetDCLevelStatus, fnADC_Start, fnADC_Running, fnADC_Abort, fnADC_ForceTrig, fnADC_Triggered,
-    fnADC_Ready, fnADC_GetDataCh, fnADC_GetDataVoltCh, fnGetDigitalInputValues, fnGetOneDigitalValue,
-    fnSetDataReadyCallback, fnSetDataReadyEvent, fnSetTransferMode, fnGetTransferMode, fnSetResolution,
-    fnGetResolution, fnSetInstrumentConfig, fnGetInstrumentConfig, fnGetMeasureMode, fnSetMeasureMode,
-    fnGetRecordLength, fnSetRecordLength, fnGetPostSamples, fnSetPostSamples, fnGetSampleFrequencyF,
-    fnSetSampleFrequencyF, fnGetExternalClock, fnSetExternalClock, fnGetSensitivity, fnSetSensitivity,
-    fnGetAutoRanging, fnSetAutoRanging, fnGetCoupling, fnSetCoupling, fnGetDcLevel, fnSetDcLevel,
-    fnGetTriggerSource, fnSetTriggerSource, fnGetTriggerMode, fnSetTriggerMode, fnGetTriggerModeCh,
-    fnSetTriggerModeCh, fnGetTriggerLevel, fnSetTriggerLevel, fnGetTriggerHys, fnSetTriggerHys,
-    fnGetMaxSampleFrequency, fnStartMeasurement, fnGetMeasurement, fnGetMeasurementRaw, fnGetOneMeasurement,
-    fnGetOneMeasurementRaw, fnGetOneMeasurementRawCh, fnADC_GetData, fnADC_GetDataVolt, fnGetSampleFrequency,
-    fnSetSampleFrequency, fnGetTriggerTimeOut, fnSetTriggerTimeOut,
-    ScopeFunctionCount
-};
-static_assert(DriverFunctions.size() == ScopeFunctionCount);
-
 // Why the oscilloscope did not do its part.
 enum class TScopeFault {
     None,
