@@ -107,7 +107,7 @@ TqvPolyglotManager &Manager()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    DecimalChar = u',';
+    ResetStringSettings();
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
     const qsizetype nul = input.indexOf('\0');
     const QString fileName = FuzzFolder() + QStringLiteral("/1031.lng");

@@ -15,7 +15,7 @@
 #include <QWidget>
 
 bool DebugModus = false;
-QChar CsvSeparator = u';';
+QChar CsvSeparator;
 QString Produkinfo;
 bool KeyboardEnabled = false;
 QString TextKeyboardLayout, NumKeyboardLayout;
@@ -25,9 +25,30 @@ bool Fullscreen = false;
 int Screen_Height_Max = 0, Screen_Width_Max = 0;
 bool Testmodus = false, UseExterneProgramme = false;
 QString Version, KundenInfo, Build, produkname, Buildinfo, Projekt, OemLogo;
-int HintHidePause = 2500;
+int HintHidePause = 0;
+
+void ResetProgramSettings()
+{
+    DebugModus = false;
+    CsvSeparator = u';';
+    Produkinfo.clear();
+    KeyboardEnabled = false;
+    TextKeyboardLayout.clear();
+    NumKeyboardLayout.clear();
+    ExternalPrograms.reset();
+    Fullscreen = false;
+    Screen_Height_Max = Screen_Width_Max = 0;
+    Testmodus = UseExterneProgramme = false;
+    for (QString *text : {&Version, &KundenInfo, &Build, &produkname, &Buildinfo, &Projekt, &OemLogo})
+        text->clear();
+    HintHidePause = 2500;
+}
 
 namespace {
+
+// A program that never runs the library's start-up (a tool, a fuzzer) finds
+// the start values too.
+[[maybe_unused]] const bool ProgramSettingsAtStart = (ResetProgramSettings(), true);
 
 const QString Programm = QStringLiteral("PROGRAMM");
 

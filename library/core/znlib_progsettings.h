@@ -21,6 +21,10 @@ extern QString Version, KundenInfo, Build, produkname, Buildinfo, Projekt, OemLo
 // program settings applies it to the tool tips of every window.
 extern int HintHidePause;
 
+// Sets the settings above to their start values (no external programs, a
+// hint hide pause of 2500 ms, ...); the library's start-up runs it before
+// LoadProgramSettings, and the values hold from the program's start.
+void ResetProgramSettings();
 void LoadProgramSettings();
 
 // The list separator that goes with a decimal character: ";" with the comma

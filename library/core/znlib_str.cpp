@@ -16,17 +16,37 @@ const QStringList FalseWords = {
     QStringLiteral("inactive"), QStringLiteral("inaktiv"), QStringLiteral("NIO"),
     QStringLiteral("N.I.O."), QStringLiteral("NOK")};
 
-TStateWords TestResultWords = {QStringLiteral("fail"), QStringLiteral("pass")};
-TStateWords ActivityWords = {QStringLiteral("inaktiv"), QStringLiteral("aktiv")};
-TStateWords EnglishTruthWords = {QStringLiteral("false"), QStringLiteral("true")};
-TStateWords GermanTruthWords = {QStringLiteral("nein"), QStringLiteral("ja")};
-TStateWords SwitchWords = {QStringLiteral("aus"), QStringLiteral("ein")};
+TStateWords TestResultWords;
+TStateWords ActivityWords;
+TStateWords EnglishTruthWords;
+TStateWords GermanTruthWords;
+TStateWords SwitchWords;
 
 bool Localized_Boolean = false;
-int Default_NKStellen = 4;
-QString MyDatetimeFormat = QStringLiteral("DD.MM.YYYY hh:mm:ss");
+int Default_NKStellen = 0;
+QString MyDatetimeFormat;
 QString CsvExtension;
-QChar DecimalChar = u',';
+QChar DecimalChar;
+
+void ResetStringSettings()
+{
+    TestResultWords = {QStringLiteral("fail"), QStringLiteral("pass")};
+    ActivityWords = {QStringLiteral("inaktiv"), QStringLiteral("aktiv")};
+    EnglishTruthWords = {QStringLiteral("false"), QStringLiteral("true")};
+    GermanTruthWords = {QStringLiteral("nein"), QStringLiteral("ja")};
+    SwitchWords = {QStringLiteral("aus"), QStringLiteral("ein")};
+    Localized_Boolean = false;
+    Default_NKStellen = 4;
+    MyDatetimeFormat = QStringLiteral("DD.MM.YYYY hh:mm:ss");
+    CsvExtension.clear();
+    DecimalChar = u',';
+}
+
+namespace {
+// A program that never runs the library's start-up (a tool, a fuzzer) finds
+// the start values too.
+[[maybe_unused]] const bool StringSettingsAtStart = (ResetStringSettings(), true);
+} // namespace
 
 namespace {
 

@@ -39,6 +39,13 @@ extern QString MyDatetimeFormat;   // "DD.MM.YYYY hh:mm:ss"
 extern QString CsvExtension;       // "." + extension, empty at start
 extern QChar DecimalChar;          // program-wide decimal separator
 
+// Sets the settings above (the state words, Localized_Boolean,
+// Default_NKStellen, MyDatetimeFormat, CsvExtension, DecimalChar) to their
+// start values, which the program settings then change; the library's
+// start-up runs it before it loads them, and the values hold from the
+// program's start.
+void ResetStringSettings();
+
 QString EscapeControlChars(const QString &text);
 QString BlankControlChars(const QString &text);
 double StrToFloatLoose(const QString &text); // throws EConvertError

@@ -140,6 +140,8 @@ void StartLibrary(const QStringList &arguments)
     using Period = std::chrono::steady_clock::period;
     TicksPerMicrosecond = double(Period::den) / double(Period::num) / 1e6;
     ProgramTerminating = false;
+    ResetStringSettings();
+    ResetProgramSettings();
     IgnoreFileSizeSignal();
 
     // The executable's real path: the first argument may be a bare name found

@@ -20,20 +20,9 @@
 
 void ResetLibraryGlobals()
 {
-    Localized_Boolean = false;
-    Default_NKStellen = 4;
-    MyDatetimeFormat = QStringLiteral("DD.MM.YYYY hh:mm:ss");
-    CsvExtension.clear();
-    DecimalChar = u',';
-    TestResultWords = {QStringLiteral("fail"), QStringLiteral("pass")};
-    ActivityWords = {QStringLiteral("inaktiv"), QStringLiteral("aktiv")};
-    EnglishTruthWords = {QStringLiteral("false"), QStringLiteral("true")};
-    GermanTruthWords = {QStringLiteral("nein"), QStringLiteral("ja")};
-    SwitchWords = {QStringLiteral("aus"), QStringLiteral("ein")};
-    DebugModus = false;
+    ResetStringSettings();
+    ResetProgramSettings();
     ProgramTerminating = false;
-    ExternalPrograms.reset();
-    HintHidePause = 2500;
 }
 
 TestAppFolder::TestAppFolder(const QString &appName)

@@ -146,7 +146,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { DecimalChar = u','; }
+    void initTestCase() { ResetStringSettings(); }
 
     void setsProperty_data()
     {

@@ -51,8 +51,6 @@ public:
         Datapath = folder->path() + QStringLiteral("/Data");
         QDir().mkpath(Datapath);
         CsvExtension = QStringLiteral(".csv");
-        DecimalChar = u',';
-        CsvSeparator = u';';
         StartMessageWindow();
         if (onBench) {
             bench = std::make_unique<TBenchWindow>();

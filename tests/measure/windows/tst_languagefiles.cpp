@@ -252,8 +252,6 @@ private slots:
                                                                "EditBetriebsart.Items.Strings=a\r\n");
         Datapath = folder->path() + QStringLiteral("/Data");
         CsvExtension = QStringLiteral(".csv");
-        DecimalChar = u',';
-        CsvSeparator = u';';
         StartChooser();
         TProgramWindows windows;
         FoVk431->show();

@@ -78,8 +78,6 @@ private slots:
         data = app->path() + QStringLiteral("/Data");
         QVERIFY(QDir().mkpath(data));
         CsvExtension = QStringLiteral(".csv");
-        DecimalChar = u',';
-        CsvSeparator = u';';
         chart = std::make_unique<TChart>();
         chart->resize(320, 240);
     }
