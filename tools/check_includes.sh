@@ -3,8 +3,9 @@
 #
 #   check_includes.sh COMPONENTS ROOT WIDGETS_DIR
 #
-# COMPONENTS is the build's components.txt (name;folder;used components;flags,
-# one component a line), ROOT the source tree, WIDGETS_DIR Qt's QtWidgets
+# COMPONENTS is the build's components.txt (name;folders;used components;flags,
+# one component a line; its folders blank-separated, its own first, then the
+# subfolders it takes in), ROOT the source tree, WIDGETS_DIR Qt's QtWidgets
 # include folder. A file of a component may include its own headers and those
 # of the components it uses, directly or through them; a header of any other
 # component is an include the wrong way. A component flagged NO_WIDGETS may
@@ -18,22 +19,34 @@ if [[ $# -ne 3 ]]; then
 fi
 components=$1 root=$2 widgets_dir=$3
 
-declare -A folder uses flags owner path reach
+declare -A folder folders uses flags owner path reach
 names=()
 way=""
 while IFS=';' read -r name dir used flag; do
   [[ -n $name ]] || continue
   names+=("$name")
-  folder[$name]=$dir uses[$name]=$used flags[$name]=$flag
+  folders[$name]=$dir folder[$name]=${dir%% *} uses[$name]=$used flags[$name]=$flag
 done <"$components"
+
+# The files of a component, in all its folders, with the given extensions.
+files_of() {
+  local name=$1 dir ext file
+  shift
+  for dir in ${folders[$name]}; do
+    for ext in "$@"; do
+      for file in "$root/$dir"/*."$ext"; do
+        [[ -e $file ]] && echo "$file"
+      done
+    done
+  done
+}
 
 # Which component each header belongs to, and where it is.
 for name in "${names[@]}"; do
-  for h in "$root/${folder[$name]}"/*.h; do
-    [[ -e $h ]] || continue
+  while read -r h; do
     owner[${h##*/}]=$name
     path[${h##*/}]=$h
-  done
+  done < <(files_of "$name" h)
 done
 
 # The components a component may use: those it names and theirs.
@@ -93,8 +106,7 @@ widgets_way() {
 faults=0
 for name in "${names[@]}"; do
   allowed=$(closure "$name")
-  for file in "$root/${folder[$name]}"/*.cpp "$root/${folder[$name]}"/*.h; do
-    [[ -e $file ]] || continue
+  while read -r file; do
     relative=${file#"$root"/}
     while read -r kind inc; do
       [[ $kind == '"' ]] || continue
@@ -113,7 +125,7 @@ for name in "${names[@]}"; do
         faults=$((faults + 1))
       fi
     fi
-  done
+  done < <(files_of "$name" cpp h)
 done
 
 if ((faults)); then
