@@ -44,7 +44,30 @@ TPathdialog::TPathdialog(QWidget *parent)
     // A sizeable tool window without border icons.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     resize(643, 400);
+    MakeModels();
+    // The widgets in the order of the focus chain: tree, list, path field, buttons.
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    BuildFolderTree();
+    FollowStartFolder();
+    BuildFileList();
+    Splitter1->addWidget(FolderTreeView);
+    Splitter1->addWidget(FileListView);
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+    Splitter1->setSizes({643 - 210, 210});
+    BuildPathPanel();
 
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Splitter1, 1);
+    layout->addWidget(Panel1);
+}
+
+void TPathdialog::MakeModels()
+{
     // The tree shows every folder of the file system below its root, hidden
     // ones too, so that any existing start folder can be opened.
     folderModel = new QFileSystemModel(this);
@@ -55,11 +78,10 @@ TPathdialog::TPathdialog(QWidget *parent)
     fileModel = new QFileSystemModel(this);
     fileModel->setFilter(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     fileModel->setReadOnly(false);
+}
 
-    Splitter1 = new QSplitter(Qt::Horizontal, this);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setChildrenCollapsible(false);
-
+void TPathdialog::BuildFolderTree()
+{
     FolderTreeView = new QTreeView(Splitter1);
     FolderTreeView->setObjectName(QStringLiteral("FolderTreeView"));
     FolderTreeView->setModel(folderModel);
@@ -74,6 +96,10 @@ TPathdialog::TPathdialog(QWidget *parent)
     // merely gets a current item, as it does when it takes the focus.
     connect(FolderTreeView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { TreeSelectionChanged(); });
+}
+
+void TPathdialog::FollowStartFolder()
+{
     // The model reads folders in the background, and every folder read above
     // the start folder pushes it down: the tree scrolls to it again each time,
     // until the user scrolls, clicks or picks another folder.
@@ -87,7 +113,10 @@ TPathdialog::TPathdialog(QWidget *parent)
     connect(FolderTreeView->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
             [this] { startInPath.clear(); });
     FolderTreeView->viewport()->installEventFilter(this);
+}
 
+void TPathdialog::BuildFileList()
+{
     // A report view: one row per entry with name, size, type and date.
     FileListView = new QTreeView(Splitter1);
     FileListView->setObjectName(QStringLiteral("FileListView"));
@@ -97,13 +126,10 @@ TPathdialog::TPathdialog(QWidget *parent)
     FileListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FileListView->setSelectionBehavior(QAbstractItemView::SelectRows);
     AllowFileOperations(FileListView);
+}
 
-    Splitter1->addWidget(FolderTreeView);
-    Splitter1->addWidget(FileListView);
-    Splitter1->setStretchFactor(0, 1);
-    Splitter1->setStretchFactor(1, 0);
-    Splitter1->setSizes({643 - 210, 210});
-
+void TPathdialog::BuildPathPanel()
+{
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -124,12 +150,6 @@ TPathdialog::TPathdialog(QWidget *parent)
     panelLayout->addWidget(EditPath, 1);
     panelLayout->addWidget(BitBtn1);
     panelLayout->addWidget(BitBtn2);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Splitter1, 1);
-    layout->addWidget(Panel1);
 }
 
 bool TPathdialog::SetStartInFolder(const QString &folder)

@@ -41,6 +41,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The steps of the constructor.
+    void MakeModels();
+    void BuildFolderTree();
+    void FollowStartFolder();
+    void BuildFileList();
+    void BuildPathPanel();
+
     void FormShow();
     void KeepStartFolderInView();
     void ScrollToStartFolder();

@@ -148,23 +148,24 @@ void EndStrays()
     }
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// A fresh folder below the caller's temporary folder; empty when none can be made.
+std::string MakeTestRoot()
 {
-    if (argc < 2) {
-        fprintf(stderr, "usage: vk-testrun PROGRAM [ARGUMENTS...]\n");
-        return 2;
-    }
     const char *outerTmp = getenv("TMPDIR");
     std::string pattern = std::string(outerTmp && *outerTmp ? outerTmp : "/tmp") + "/vk-test.XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back(0);
     if (!mkdtemp(buffer.data())) {
         fprintf(stderr, "vk-testrun: cannot create a folder from %s: %s\n", pattern.c_str(), strerror(errno));
-        return 2;
+        return std::string();
     }
-    const std::string root = buffer.data();
+    return buffer.data();
+}
+
+// The test's TMPDIR, runtime folder and HOME with its XDG folders, made below
+// the root and set in the environment that the test inherits.
+bool MakeTestFolders(const std::string &root)
+{
     const std::string home = root + "/home";
     const struct {
         const char *name;
@@ -183,28 +184,35 @@ int main(int argc, char **argv)
     for (const auto &folder : folders) {
         if (!MakeFolder(folder.path, folder.mode)) {
             fprintf(stderr, "vk-testrun: cannot create %s: %s\n", folder.path.c_str(), strerror(errno));
-            RemoveTree(root);
-            return 2;
+            return false;
         }
         if (folder.name)
             setenv(folder.name, folder.path.c_str(), 1);
     }
     setenv("VK_TEST_ROOT", root.c_str(), 1);
+    return true;
+}
 
-    // Orphans of the test become children of the runner, so none escapes.
+// Orphans of the test become children of the runner, so none escapes; the
+// signals that end a run are kept to be passed on to the test.
+void BecomeReaper()
+{
     prctl(PR_SET_CHILD_SUBREAPER, 1);
     struct sigaction action = {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     for (int sig : {SIGTERM, SIGINT, SIGHUP})
         sigaction(sig, &action, nullptr);
+}
 
+// Starts the test program with its arguments; its pid, or -1.
+pid_t StartTest(char **argv)
+{
     const pid_t parent = getpid();
     const pid_t test = fork();
     if (test < 0) {
         perror("vk-testrun: fork");
-        RemoveTree(root);
-        return 2;
+        return -1;
     }
     if (test == 0) {
         // The test goes with the runner, however the runner ends.
@@ -214,17 +222,23 @@ int main(int argc, char **argv)
         signal(SIGTERM, SIG_DFL);
         signal(SIGINT, SIG_DFL);
         signal(SIGHUP, SIG_DFL);
-        execvp(argv[1], argv + 1);
-        fprintf(stderr, "vk-testrun: cannot start %s: %s\n", argv[1], strerror(errno));
+        execvp(argv[0], argv);
+        fprintf(stderr, "vk-testrun: cannot start %s: %s\n", argv[0], strerror(errno));
         _exit(127);
     }
+    return test;
+}
 
+// Waits for the test to end, reaping its orphans meanwhile and passing the
+// first signal the runner gets on to it; the test's wait status.
+int WaitForTest(pid_t test)
+{
     int status = 0;
     bool forwarded = false;
     for (;;) {
         const pid_t pid = waitpid(-1, &status, 0);
         if (pid == test)
-            break;
+            return status;
         if (pid < 0 && errno == EINTR) {
             if (pendingSignal && !forwarded) {
                 kill(test, pendingSignal);
@@ -232,17 +246,14 @@ int main(int argc, char **argv)
             }
             continue;
         }
-        if (pid < 0) {
-            status = 2 << 8;
-            break;
-        }
+        if (pid < 0)
+            return 2 << 8;
     }
-    EndStrays();
-    if (!getenv("VK_KEEP_TEST_ROOT"))
-        RemoveTree(root);
-    else
-        fprintf(stderr, "vk-testrun: kept %s\n", root.c_str());
+}
 
+// Ends the runner as the test ended: with its status, or by its signal.
+int EndAsTheTest(int status)
+{
     if (WIFSIGNALED(status)) {
         const int sig = WTERMSIG(status);
         signal(sig, SIG_DFL);
@@ -252,4 +263,34 @@ int main(int argc, char **argv)
         return 128 + sig;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2) {
+        fprintf(stderr, "usage: vk-testrun PROGRAM [ARGUMENTS...]\n");
+        return 2;
+    }
+    const std::string root = MakeTestRoot();
+    if (root.empty())
+        return 2;
+    if (!MakeTestFolders(root)) {
+        RemoveTree(root);
+        return 2;
+    }
+    BecomeReaper();
+    const pid_t test = StartTest(argv + 1);
+    if (test < 0) {
+        RemoveTree(root);
+        return 2;
+    }
+    const int status = WaitForTest(test);
+    EndStrays();
+    if (!getenv("VK_KEEP_TEST_ROOT"))
+        RemoveTree(root);
+    else
+        fprintf(stderr, "vk-testrun: kept %s\n", root.c_str());
+    return EndAsTheTest(status);
 }
