@@ -10,7 +10,7 @@
 // The one list: each function's name and whether the program calls it (a
 // library without a called function cannot measure). The enum and the names
 // table below are made from it, so their order cannot part.
-#define VK_HS4_DRIVER_FUNCTIONS(X) \
+#define VK_HS4_DRIVER_FUNCTIONS(X)     \
     X(InitInstrument, true)            \
     X(ExitInstrument, false)           \
     X(GetCalibrationDate, true)        \
@@ -81,13 +81,16 @@
     X(GetTriggerTimeOut, false)        \
     X(SetTriggerTimeOut, false)
 
-// The driver functions, in the order they are looked up.
+// The driver functions, in the order they are looked up (the formatter would
+// take the count for a continuation of the list's expansion).
+// clang-format off
 enum ScopeFunction : int {
 #define VK_HS4_ENUM_ENTRY(name, called) fn##name,
     VK_HS4_DRIVER_FUNCTIONS(VK_HS4_ENUM_ENTRY)
 #undef VK_HS4_ENUM_ENTRY
     ScopeFunctionCount
 };
+// clang-format on
 
 struct TDriverFunction {
     const char *Name;
