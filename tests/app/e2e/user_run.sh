@@ -30,11 +30,13 @@ trap cleanup EXIT
 
 commands() { grep -c '^<- ' "$run/vk-pulsesim.log" 2>/dev/null || true; }
 # The simulator has received no command for two seconds (a step of a series
-# takes a tenth of that, also on a busy machine).
+# takes a tenth of that, also on a busy machine). The one wait on the clock:
+# it checks that nothing happens within a time, for the program shows the
+# end of its start-up or of a series to the set only by sending nothing more.
 quiet() {
   local before after
   before="$(commands)"
-  sleep 2
+  sleep 2 # nothing may reach the set meanwhile
   after="$(commands)"
   [ "$before" = "$after" ]
 }
@@ -168,7 +170,11 @@ zoom() {
 before="$(commands)"
 key space
 wait_for 300 test "$(commands)" -gt "$before" || fail "Space started no series"
-# The series has ended when the set has heard nothing for two seconds.
+# The set has answered at the series' last set point (its current in tenths
+# of an ampere); the series has ended when the set then hears nothing for two
+# seconds.
+last="${setpoints##* }"
+wait_for 600 grep -q "^-> Ga${last}0," "$run/vk-pulsesim.log" || fail "the series does not reach ${last} A"
 wait_for 100 quiet || fail "the series does not end"
 shot 1-series
 

@@ -29,7 +29,7 @@ private slots:
         timer.SetEnabled(true);
         QTRY_COMPARE_WITH_TIMEOUT(starts.size(), 2, SafetyNetMs);
         QVERIFY(starts[1] - ends[0] >= 19);
-        QTest::qWait(100);
+        QTest::qWait(100); // no tick may come meanwhile
         QCOMPARE(starts.size(), 2); // disabled inside the handler: no further tick
     }
 

@@ -172,9 +172,9 @@ private slots:
     {
         readSettings("Fehlermeldezeit=400\r\n");
         Show(TimedError, QStringLiteral("A"));
-        QTest::qWait(250);
+        QTest::qWait(250); // A's time runs partly (a time, not an event, is the point)
         Show(Error, QStringLiteral("B")); // persistent: cancels A's running time
-        QTest::qWait(400);
+        QTest::qWait(400); // beyond A's end nothing may hide B
         QVERIFY(Shown());
         QCOMPARE(ShownText(), QStringLiteral("B"));
     }
@@ -182,7 +182,7 @@ private slots:
     void persistentErrorStays()
     {
         Show(Error, QStringLiteral("bleibt"));
-        QTest::qWait(300);
+        QTest::qWait(300); // nothing may hide it meanwhile
         QVERIFY(Shown());
         // A click on the window has no effect.
         QTest::mouseClick(FoMsg->MsgLabel, Qt::LeftButton);
@@ -192,7 +192,7 @@ private slots:
         // A timed notice replaces it and does not bring the error back.
         Show(Notice, QStringLiteral("Hinweis"));
         QTRY_VERIFY_WITH_TIMEOUT(!Shown(), SafetyNetMs);
-        QTest::qWait(200);
+        QTest::qWait(200); // nothing may bring it back meanwhile
         QVERIFY(!Shown());
     }
 
@@ -204,7 +204,7 @@ private slots:
         QVERIFY(Shown());
         QVERIFY(FoMsg->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(FoMsg->pos(), QPoint(40, 50));
-        QTest::qWait(300);
+        QTest::qWait(300); // nothing may hide it meanwhile
         QVERIFY(Shown());
         Show(TimedError, QStringLiteral("Fehler"));
         QVERIFY(FoMsg->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(FoMsg->Cappanel->EndColor(), QColor(0, 255, 255));
         Show(Notice, QStringLiteral("Hinweis"));
         QTRY_COMPARE_WITH_TIMEOUT(ShownText(), QStringLiteral("System\r\nläuft"), SafetyNetMs);
-        QTest::qWait(200);
+        QTest::qWait(200); // nothing may hide it meanwhile
         QVERIFY(Shown()); // the system notice itself stays
 
         // An empty system notice stays as an empty aqua window and ends the returns.
@@ -230,11 +230,11 @@ private slots:
         QVERIFY(Shown());
         QCOMPARE(ShownText(), QString());
         QCOMPARE(FoMsg->Cappanel->EndColor(), QColor(0, 255, 255));
-        QTest::qWait(200);
+        QTest::qWait(200); // nothing may hide it meanwhile
         QVERIFY(Shown());
         Show(Notice, QStringLiteral("zuletzt"));
         QTRY_VERIFY_WITH_TIMEOUT(!Shown(), SafetyNetMs);
-        QTest::qWait(200);
+        QTest::qWait(200); // nothing may bring it back meanwhile
         QVERIFY(!Shown());
     }
 

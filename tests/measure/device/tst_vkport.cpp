@@ -154,7 +154,7 @@ private slots:
         QVERIFY(!s.ParamTimer.Enabled());
         QVERIFY(s.ReceiveBuffer.trimmed().isEmpty()); // a line end may wait for the next frame
         if (options.isEmpty()) {
-            QTest::qWait(s.ParamTimer.Interval() + 200);
+            QTest::qWait(s.ParamTimer.Interval() + 200); // no parameter command may follow meanwhile
             QCOMPARE(SimCommands(), QStringList{"G;"});
         }
     }
@@ -449,7 +449,7 @@ private slots:
         QVERIFY(!link->SendCommand("G"));
         ProgramTerminating = false;
         QVERIFY(!link->vkport.isOpen());
-        QTest::qWait(100);
+        QTest::qWait(100); // nothing may reach the simulator meanwhile
         QCOMPARE(SimCommands(), QStringList());
     }
 

@@ -9,7 +9,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -48,11 +47,12 @@ bool TBenchWindow::Start(const QStringList &options)
     m_window = std::make_unique<TFoVK431>();
     m_window->show();
     m_window->StartuptimerTimer();
-    QDeadlineTimer deadline(SafetyNetMs);
-    while (!deadline.hasExpired() &&
-           (SimCommands().isEmpty() || m_window->State.CurrentScopeState != ScopeState::Aktiv))
-        QTest::qWait(10);
-    if (m_window->State.CurrentScopeState != ScopeState::Aktiv)
+    // Started: the set has heard from the window and the oscilloscope is
+    // armed; an armed oscilloscope alone counts when the wait runs out.
+    const bool started = QTest::qWaitFor(
+        [this] { return !SimCommands().isEmpty() && m_window->State.CurrentScopeState == ScopeState::Aktiv; },
+        SafetyNetMs);
+    if (!started && m_window->State.CurrentScopeState != ScopeState::Aktiv)
         return false;
     if (FoMsg)
         FoMsg->hide();

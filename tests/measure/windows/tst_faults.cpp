@@ -108,7 +108,7 @@ class TstFaults : public QObject {
                                      bench->sim()->process().state() == QProcess::NotRunning,
                                  SafetyNetMs);
         const QStringList before = bench->SimCommands();
-        QTest::qWait(ms);
+        QTest::qWait(ms); // nothing may reach the simulator meanwhile
         QCOMPARE(bench->SimCommands(), before);
     }
     int Points() const { return int(window()->SerieKennwerte->Count()); }

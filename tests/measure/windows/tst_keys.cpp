@@ -454,7 +454,7 @@ private slots:
         QVERIFY(!window->Progtimer.Enabled());
         QCOMPARE(debugLines, QStringList{"Start/Stop"});
         const int points = int(window->SerieKennwerte->Count());
-        QTest::qWait(300);
+        QTest::qWait(300); // the stopped series may add no further point meanwhile
         QVERIFY(window->SerieKennwerte->Count() <= points + 1); // a shot in flight may still land
         if (auto *edit = qobject_cast<QLineEdit *>(control))
             QCOMPARE(edit->text(), QStringLiteral("ab"));

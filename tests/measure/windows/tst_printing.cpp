@@ -236,7 +236,7 @@ private slots:
         });
         watch.start(5);
         w->PrintCurves();
-        QTest::qWait(30);
+        QTest::qWait(30); // no preview may open meanwhile
         QVERIFY(!previewed);
         QCOMPARE(ActiveSeries(), before);
         QCOMPARE(w->XYChart->TitleText(), QStringLiteral("vorher"));

@@ -120,7 +120,7 @@ class TstSequencer : public QObject {
         if (QTest::currentTestFailed())
             return;
         const QStringList before = SimCommands();
-        QTest::qWait(ms);
+        QTest::qWait(ms); // nothing may reach the simulator meanwhile
         QCOMPARE(SimCommands(), before);
     }
     void SetMode(int mode)
