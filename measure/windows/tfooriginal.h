@@ -90,8 +90,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void BuildForm();           // tfooriginal_form.cpp
-    void PlaceCheckBoxes();     // tfooriginal_form.cpp
+    void BuildForm(); // tfooriginal_form.cpp: the steps below
+    void BuildWindow();
+    void BuildChart();
+    void BuildSeries();
+    void BuildCheckBoxes();
+    void BuildPopupMenu();
+    void PlaceCheckBoxes(); // tfooriginal_form.cpp
     void WireEvents();
     void RunChartEditor();
     void SetStayOnTop(bool on);
