@@ -96,7 +96,6 @@ public:
     TqvPolyglotTranslator *qvPolyglotTranslator = nullptr;
 
     // --- the window's life ---------------------------------------------------
-    void FormCreate();
     void StartuptimerTimer();
     // The only way out: the question, then ShutDownOrderly.
     void ExitProgram();
@@ -109,7 +108,6 @@ public:
     // The raw-value window that F2 and OriginalBtn show and every shot fills.
     void SetRawWindow(TFoOriginal *raw);
     void OriginalBtnClick();
-    void UpdateModeControls();
     TBetriebsart GetBetriebsart() const override;
     void RunScopeSetup();
     void IniDatei1Click();
@@ -132,7 +130,6 @@ public:
     // F3: false when a file error ended the operation (the error is shown).
     bool SaveAllCurvesCsv();
     bool SaveAllCurveImages();
-    bool SaveCurveCsv(int n);
     bool SaveCurveImage(int n);
     void PrintCurves();
     // The key preview's handler: sees every key of the window first and sets
@@ -166,6 +163,8 @@ private:
     void ShowStateInControls(); // the loaded values into the controls
     void WireEvents();
     void WireKeys();
+    void FormCreate();
+    void UpdateModeControls();
     void FormCloseQuery(bool &CanClose);
     void FormClose();
     void EditBetriebsartChange();
@@ -173,6 +172,7 @@ private:
     void StatusLedChanged();
     // The title the trace dialog proposes for a new curve.
     QString ProposedCurveTitle() const;
+    bool SaveCurveCsv(int n);
     // The series' view.
     void AddCharacteristicPoint(double x, double y) override;
     void ShowShotValues(double ic, double vce, double vg) override;

@@ -13,8 +13,8 @@ void TFoVK431::StoreCurve()
     // A failed picture keeps its CSV file from being written; the curve
     // stays stored either way.
     Family.StoreCurve([this](int n) {
-        if (State.SpeichernSofort && CurveFiles.SaveCurveImage(n))
-            CurveFiles.SaveCurveCsv(n);
+        if (State.SpeichernSofort && SaveCurveImage(n))
+            SaveCurveCsv(n);
     });
 }
 

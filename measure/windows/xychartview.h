@@ -4,7 +4,7 @@
 // the overflow arrows, the debug memo and the scale track bars on it;
 // drawing and clearing a shot, the axis scaling from the scale rows or from
 // the user's values, the read-outs above the chart, the legend and the chart
-// editor.
+// editor. Built in xychartview_build.cpp, at work in xychartview.cpp.
 
 #include "betriebsart.h"
 
@@ -85,8 +85,6 @@ public:
     // value and is written. WriteUserScaling stores all six.
     void ReadUserScaling();
     void WriteUserScaling();
-    // Limits and colours of the track bars.
-    void SetUpTrackers();
     // Titles and colours of the chart series from the state, and back.
     void ApplySeriesLooks();
     void StoreSeriesLooks();
@@ -96,13 +94,15 @@ public:
     void ToggleDebugMemo();
     void xychartMouseMove(int X, int Y);
     void FindNearestPoint(const TChartSeries *Serie, int X, int Y, int &Index) const;
-    void UTrackerChange();
-    void ITrackerChange();
-    void usecursorChange();
     // The shot curve shown exactly while its check box is checked.
     void SchussbildChange();
 
 private:
+    // Limits and colours of the track bars.
+    void SetUpTrackers();
+    void UTrackerChange();
+    void ITrackerChange();
+    void usecursorChange();
     void BuildSeries();
     void BuildControlsOnChart();
     void Connect();
