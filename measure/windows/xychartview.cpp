@@ -246,19 +246,21 @@ void TXYChartView::StoreSeriesLooks()
 
 void TXYChartView::UTrackerChange()
 {
-    if (m_updatingTrackers)
-        return;
-    s.UserScaling = false;
-    s.VRow = UTracker->value();
-    ApplyScales();
+    TakeTrackerRow(UTracker, s.VRow);
 }
 
 void TXYChartView::ITrackerChange()
 {
+    TakeTrackerRow(ITracker, s.ARow);
+}
+
+void TXYChartView::TakeTrackerRow(const QSlider *tracker, int &row)
+{
+    // Moving a track bar is the way back from the user's scaling to the scale rows.
     if (m_updatingTrackers)
         return;
     s.UserScaling = false;
-    s.ARow = ITracker->value();
+    row = tracker->value();
     ApplyScales();
 }
 

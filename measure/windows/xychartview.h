@@ -102,6 +102,8 @@ private:
     void SetUpTrackers();
     void UTrackerChange();
     void ITrackerChange();
+    // A track bar moved by the user: the row it shows, without the user's scaling.
+    void TakeTrackerRow(const QSlider *tracker, int &row);
     void usecursorChange();
     void BuildSeries();
     void BuildControlsOnChart();
