@@ -8,8 +8,10 @@
 //   TCurveFiles   curvefiles.h   which curves a save takes, their names, the CSV and picture writers
 //   TKeyPreview   keypreview.h   the application filter that offers every key to FormKeyDown
 // The controls of the chart display and of the measurement series are
-// declared with their jobs (TChartControls, TFamilyControls) and are members
-// of the window through them. The window's own methods:
+// declared with their jobs (TChartControls, TFamilyControls) and become the
+// window's members by inheritance, as Qt's forms do with their Ui classes;
+// the jobs get them by reference. The window is the view through which the
+// series shows its shots (TSequencerView). The window's own methods:
 //   tfovk431.cpp            creation, start-up, the way out, the mode controls
 //   tfovk431_ui.cpp         building the controls and binding them to State
 //   tfovk431_sequencer.cpp  the series' entry points and the view it shows its shots through
