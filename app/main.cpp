@@ -1,18 +1,15 @@
 // The program block of the measuring program: the library's start-up, the
-// six windows in their order, the message loop until the main window has
-// closed, and the library's shut-down.
+// program's windows in their order, the message loop until the main window
+// has closed, and the library's shut-down.
 
 #include "orderlyend.h"
-#include "tfoaxissetup.h"
-#include "tfooriginal.h"
-#include "tfoscopesetup.h"
-#include "tfotrace.h"
+#include "programwindows.h"
 #include "tfovk431.h"
 
-#include "znlib_msg.h"
 #include "znlib_startup.h"
 
 #include <QApplication>
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -24,25 +21,14 @@ int main(int argc, char **argv)
     // when some window happens to be the last one shown.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    FoVk431 = new TFoVK431;
-    FoOriginal = new TFoOriginal;
-    FoTrace = new TFoTrace;
-    FoAxisSetup = new TFoAxisSetup;
-    FoScopeSetup = new TFoScopeSetup;
-    if (!FoMsg)
-        FoMsg = new TFoMsg;
-
+    auto windows = std::make_unique<TProgramWindowList>(TProgramWindowList::TStart::Run);
     QObject::connect(FoVk431, &TFoVK431::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     TOrderlyEnd orderlyEnd([] { if (FoVk431) FoVk431->ShutDownOrderly(); },
                            [] { if (FoVk431) FoVk431->SaveSettingsNow(); });
     FoVk431->show();
     const int status = app.exec();
 
-    delete FoScopeSetup.data();
-    delete FoAxisSetup.data();
-    delete FoTrace.data();
-    delete FoOriginal.data();
-    delete FoVk431.data();
+    windows.reset();
     ShutdownLibrary();
     return status;
 }

@@ -31,6 +31,7 @@ struct TWindows {
         main->ApplyScales();
         raw = std::make_unique<TFoOriginal>();
         FoOriginal = raw.get();
+        main->SetRawWindow(raw.get());
         raw->resize(1056, 991);
         raw->show();
         QApplication::processEvents();

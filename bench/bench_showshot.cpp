@@ -27,8 +27,8 @@ struct TWindow {
         // No devices here: the start-up sequence would only report them missing.
         window->Startuptimer.SetEnabled(false);
         window->State.Schussanzeige_manuell = true;
-        window->State.SetBetriebsart(0);
-        window->XYChart->setFixedSize(800, 600);
+        window->State.SetBetriebsart(TBetriebsart::Manuell);
+        window->ChartView.XYChart->setFixedSize(800, 600);
         window->show();
         window->ApplyScales();
         QApplication::processEvents();
@@ -45,17 +45,17 @@ void ShowShotAndRedraw(benchmark::State &state)
         w.window->State.ARow = 7;
         w.window->ApplyScales();
     }
-    w.window->SerieSchuss->SetThinning(state.range(1) != 0);
+    w.window->ChartView.SerieSchuss->SetThinning(state.range(1) != 0);
     int iteration = 0;
     for (auto _ : state) {
         w.window->ShowShot(BenchShot(which, iteration++));
         // The redraws that ShowShot asked for, and the paint of the widget.
         QApplication::processEvents();
     }
-    state.counters["points"] = double(w.window->SerieSchuss->Count());
-    state.counters["points drawn"] = double(w.window->SerieSchuss->LastDrawnPointCount());
-    state.counters["chart w"] = w.window->XYChart->width();
-    state.counters["chart h"] = w.window->XYChart->height();
+    state.counters["points"] = double(w.window->ChartView.SerieSchuss->Count());
+    state.counters["points drawn"] = double(w.window->ChartView.SerieSchuss->LastDrawnPointCount());
+    state.counters["chart w"] = w.window->ChartView.XYChart->width();
+    state.counters["chart h"] = w.window->ChartView.XYChart->height();
 }
 
 
@@ -66,10 +66,10 @@ void CursorReadout(benchmark::State &state)
     TWindow w;
     w.window->ShowShot(BenchShot(0, 0));
     QApplication::processEvents();
-    const QRect plot = w.window->XYChart->PlotRect();
+    const QRect plot = w.window->ChartView.XYChart->PlotRect();
     int step = 0;
     for (auto _ : state) {
-        w.window->xychartMouseMove(plot.left() + (step * 37) % plot.width(), plot.top() + (step * 53) % plot.height());
+        w.window->ChartView.xychartMouseMove(plot.left() + (step * 37) % plot.width(), plot.top() + (step * 53) % plot.height());
         ++step;
     }
 }

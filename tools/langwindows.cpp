@@ -1,35 +1,19 @@
 #include "langwindows.h"
 
-#include "tfoaxissetup.h"
-#include "tfooriginal.h"
-#include "tfoscopesetup.h"
-#include "tfotrace.h"
-#include "tfovk431.h"
+#include "programwindows.h"
 
 #include "znlib_translator.h"
 
 TProgramWindows::TProgramWindows()
+    : m_windows(std::make_unique<TProgramWindowList>(TProgramWindowList::TStart::HeldBack))
 {
-    FoVk431 = new TFoVK431;
-    FoVk431->Startuptimer.SetEnabled(false);
-    FoOriginal = new TFoOriginal;
-    FoTrace = new TFoTrace;
-    FoAxisSetup = new TFoAxisSetup;
-    FoScopeSetup = new TFoScopeSetup;
 }
 
-TProgramWindows::~TProgramWindows()
-{
-    delete FoScopeSetup.data();
-    delete FoAxisSetup.data();
-    delete FoTrace.data();
-    delete FoOriginal.data();
-    delete FoVk431.data();
-}
+TProgramWindows::~TProgramWindows() = default;
 
 QList<QWidget *> TProgramWindows::Windows() const
 {
-    QList<QWidget *> windows{FoVk431, FoOriginal, FoTrace, FoAxisSetup, FoScopeSetup};
+    QList<QWidget *> windows = m_windows->Windows();
     if (ZnTranslator)
         windows << ZnTranslator;
     return windows;

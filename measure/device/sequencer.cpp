@@ -42,11 +42,11 @@ QString SeriesParameterCommand(const TVK431State &s)
                             s.GateVoltage100);
 }
 
-TShotStop ShotStopCondition(int mode, const TSchuss &shot, const TStopLimits &limits)
+TShotStop ShotStopCondition(TBetriebsart mode, const TSchuss &shot, const TStopLimits &limits)
 {
-    if (mode < 2 && (shot.OverflowV || shot.OverflowA))
+    if (mode != TBetriebsart::Uebertragungskennlinie && (shot.OverflowV || shot.OverflowA))
         return TShotStop::Overflow;
-    if (mode == 1) {
+    if (mode == TBetriebsart::Durchlasskennlinie) {
         // The single point at the measuring index, not the mean; a shot
         // without that point has nothing to check.
         const qsizetype index = shot.MesspunktIndex;
@@ -56,7 +56,7 @@ TShotStop ShotStopCondition(int mode, const TSchuss &shot, const TStopLimits &li
         if (shot.Ic >= limits.MaxStrom_A)
             return TShotStop::MaxCurrent;
     }
-    if (mode == 2 && limits.Transfer_abbrechen_STrom && shot.Ic >= limits.MaxStrom_T)
+    if (mode == TBetriebsart::Uebertragungskennlinie && limits.Transfer_abbrechen_STrom && shot.Ic >= limits.MaxStrom_T)
         return TShotStop::MaxCurrent;
     return TShotStop::None;
 }

@@ -5,6 +5,8 @@
 // lines of the sequence. The window's handlers call these; none of them
 // touches a widget or the link.
 
+#include "betriebsart.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -34,9 +36,9 @@ QString SeriesParameterCommand(const TVK431State &s);
 // What ends a series after an evaluated shot.
 enum class TShotStop {
     None,
-    Overflow,   // modes 0 and 1: a channel overflowed
-    Range,      // mode 1: the voltage at the measuring point beyond the range
-    MaxCurrent, // mode 1, or mode 2 when asked for: the current limit reached
+    Overflow,   // outside transfer mode: a channel overflowed
+    Range,      // output mode: the voltage at the measuring point beyond the range
+    MaxCurrent, // output mode, or transfer mode when asked for: the current limit reached
 };
 
 struct TStopLimits {
@@ -47,7 +49,7 @@ struct TStopLimits {
 };
 
 // The stop condition a shot meets in a mode; at most one.
-TShotStop ShotStopCondition(int mode, const TSchuss &shot, const TStopLimits &limits);
+TShotStop ShotStopCondition(TBetriebsart mode, const TSchuss &shot, const TStopLimits &limits);
 
 // Outcome of one shot of a transfer step.
 enum class TBisection {

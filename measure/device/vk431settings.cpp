@@ -106,7 +106,7 @@ void ReadComPort()
 
 void ReadSeriesValues(TVK431State &s)
 {
-    s.SetBetriebsart(IniReadInteger(Betriebsart, QStringLiteral("Betriebsart"), 0));
+    s.SetBetriebsart(BetriebsartOf(IniReadInteger(Betriebsart, QStringLiteral("Betriebsart"), 0)));
     s.ParamTimer.SetInterval(IniReadInteger(Betriebsart, QStringLiteral("Verstelldelay"), s.ParamTimer.Interval()));
     s.Progtimer.SetInterval(IniReadInteger(Betriebsart, QStringLiteral("Timerdelay"), s.Progtimer.Interval()));
     s.Autoinc_A = IniReadBool(Betriebsart, QStringLiteral("Automatik_autoinc"), s.Autoinc_A);
@@ -238,7 +238,7 @@ QList<TSettingText> ExitSettingTexts(const TVK431State &s)
 
     number(Chart, QStringLiteral("FarbeCursor"), s.FarbeCursor);
 
-    number(Betriebsart, QStringLiteral("Betriebsart"), s.GetBetriebsart());
+    number(Betriebsart, QStringLiteral("Betriebsart"), BetriebsartNumber(s.GetBetriebsart()));
     flag(Betriebsart, QStringLiteral("Automatik_autoinc"), s.Autoinc_A);
     decimal(QStringLiteral("Automatik_IncWert"), s.EditIncwert_A.Value());
     decimal(QStringLiteral("Automatik_StartWert"), s.EditStartwert_A.Value());

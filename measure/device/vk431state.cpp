@@ -51,16 +51,11 @@ TVK431State::TVK431State(QObject *parent)
     Progtimer.SetInterval(200);
 }
 
-int TVK431State::GetBetriebsart() const
+void TVK431State::SetBetriebsart(TBetriebsart mode)
 {
-    return EditBetriebsart >= 0 && EditBetriebsart <= 2 ? EditBetriebsart : -1;
-}
-
-void TVK431State::SetBetriebsart(int item)
-{
-    if (item == EditBetriebsart)
+    if (mode == EditBetriebsart)
         return;
-    EditBetriebsart = item;
+    EditBetriebsart = mode;
     emit betriebsartChanged();
 }
 

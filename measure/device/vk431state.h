@@ -5,6 +5,7 @@
 // The window binds its controls to the values here; the units never touch a
 // widget.
 
+#include "betriebsart.h"
 #include "thdtimer.h"
 #include "tschuss.h"
 #include "vk431ranges.h"
@@ -161,8 +162,8 @@ public:
     TSpinValue EditIncwert_T{1, 500, 5, false};
     TSpinValue EditMaxStrom_T{10, 5000, 400, false};
     TSpinValue EditSpannung_T{1, 20, 1, false};
-    // Item indices of the mode and voltage range pick lists (-1: no item).
-    int EditBetriebsart = 0;
+    // The mode picker's mode and the voltage range picker's item (-1: no item).
+    TBetriebsart EditBetriebsart = TBetriebsart::Manuell;
     int MessbereichV = 3;
     // Check boxes and text fields.
     bool usecursor = true;
@@ -181,11 +182,11 @@ public:
     TThreadedTimer ParamTimer;
     TThreadedTimer Progtimer;
 
-    // The operating mode 0, 1 or 2, -1 when the mode picker shows no item.
-    int GetBetriebsart() const;
-    // Selects an item of the mode picker by code; betriebsartChanged follows
-    // when the item changed, as the picker's change event does.
-    void SetBetriebsart(int item);
+    // The operating mode; Keine when the mode picker shows no item.
+    TBetriebsart GetBetriebsart() const { return EditBetriebsart; }
+    // Selects the mode picker's item by code; betriebsartChanged follows
+    // when the mode changed, as the picker's change event does.
+    void SetBetriebsart(TBetriebsart mode);
     // A line for the debug memo: only with DebugModus and while the program
     // is not ending.
     void DebugLog(const QString &text);

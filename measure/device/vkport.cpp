@@ -207,8 +207,8 @@ void TVkPort::HandleValueReply(const std::array<int, 5> &f)
     s.LoadingValues = true;
     const auto loaded = qScopeGuard([this] { s.LoadingValues = false; });
     // Values that differ from the running series' setpoint end the series mode.
-    if (f[0] != s.LoadCurrent10 && s.GetBetriebsart() > 0)
-        s.SetBetriebsart(0);
+    if (f[0] != s.LoadCurrent10 && IsSeriesMode(s.GetBetriebsart()))
+        s.SetBetriebsart(TBetriebsart::Manuell);
     s.editLastdauer.SetValue(f[1]);
     s.EditGateStrom.SetValue(f[2]);
     s.EditGateSpannung.SetValue(f[3] / 100.0);
@@ -255,12 +255,12 @@ void TVkPort::SendParameters()
 {
     EnsurePortOpen();
     switch (s.GetBetriebsart()) {
-    case 1:
+    case TBetriebsart::Durchlasskennlinie:
         s.StepCount = 0;
         s.LoadCurrent10 = qint32(RoundHalfEven(s.EditStartwert_A.Value() * 10));
         s.GateVoltage100 = qint32(RoundHalfEven(s.EditGateSpannung.Value() * 100));
         break;
-    case 2:
+    case TBetriebsart::Uebertragungskennlinie:
         s.StepCount = 0;
         s.VgeLow = 0;
         s.VgeHigh = 20;
@@ -268,7 +268,7 @@ void TVkPort::SendParameters()
         s.GateVoltage100 = qint32(RoundHalfEven(s.NextVge * 100));
         s.LoadCurrent10 = qint32(RoundHalfEven(s.EditStartwert_T.Value() * 10));
         break;
-    case 0:
+    case TBetriebsart::Manuell:
         s.LoadCurrent10 = qint32(RoundHalfEven(s.editlaststrom.Value() * 10));
         s.GateVoltage100 = qint32(RoundHalfEven(s.EditGateSpannung.Value() * 100));
         break;

@@ -2,7 +2,7 @@
 // The raw-value window "XY-Zeit": the last shot's three channels over time,
 // each with its measuring point. Created once by the program block, hidden
 // until the user asks for it; it takes its colours, formats and the current
-// and voltage axes from the main window.
+// and voltage axes from the main window's state and XY chart, which it is handed.
 //   tfooriginal.cpp       creation, the handlers, keys, closing, stay-on-top
 //   tfooriginal_form.cpp  building the chart, its series, check boxes and menu
 //   tfooriginal_fill.cpp  filling the window from a shot
@@ -16,8 +16,8 @@ class QMenu;
 class TChart;
 class TChartAxis;
 class TChartSeries;
-class TFoVK431;
 class TSchuss;
+class TVK431State;
 class TqvPolyglotTranslator;
 
 // Section and keys of the chart's margins and the gate axis' position.
@@ -60,8 +60,10 @@ public:
     // Binds the series by their titles, reads the margins and the gate axis'
     // position, empties the chart.
     void FormCreate();
-    // Fills the window from the shot while it is shown; the main window
-    // (FoVk431) gives colours, formats and the XY chart's axes.
+    // The main window's state and XY chart: every fill takes their colours,
+    // formats and the chart's voltage and current axes.
+    void FollowMainWindow(const TVK431State *state, const TChart *xyChart);
+    // Fills the window from the shot while it is shown.
     void UpdateFromShot(const TSchuss &Shot);
     // The stay-on-top style goes; the next fill puts it back.
     void FormClose();
@@ -88,12 +90,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void BuildForm();           // tfooriginal_form.cpp
-    void PlaceCheckBoxes();     // tfooriginal_form.cpp
+    void BuildForm(); // tfooriginal_form.cpp: the steps below
+    void BuildWindow();
+    void BuildChart();
+    void BuildSeries();
+    void BuildCheckBoxes();
+    void BuildPopupMenu();
+    void PlaceCheckBoxes(); // tfooriginal_form.cpp
     void WireEvents();
     void RunChartEditor();
     void SetStayOnTop(bool on);
-    void TakeMainWindowLooks(const TFoVK431 &main); // tfooriginal_fill.cpp
+    void TakeMainWindowLooks(); // tfooriginal_fill.cpp
+
+    QPointer<const TVK431State> m_mainState;
+    QPointer<const TChart> m_mainChart;
 };
 
 extern QPointer<TFoOriginal> FoOriginal;

@@ -6,9 +6,9 @@
 #include "chartaxis.h"
 #include "chartlayer.h"
 #include "chartseries.h"
-#include "tfovk431.h"
 #include "tschuss.h"
 #include "vk431ranges.h"
+#include "vk431state.h"
 #include "xychartlogic.h"
 
 #include <QCheckBox>
@@ -62,9 +62,17 @@ void TakeChannel(TChartSeries *series, const TChartValues &time, const TChartVal
 
 } // namespace
 
-void TFoOriginal::TakeMainWindowLooks(const TFoVK431 &main)
+void TFoOriginal::FollowMainWindow(const TVK431State *state, const TChart *xyChart)
 {
-    const TVK431State &s = main.State;
+    m_mainState = state;
+    m_mainChart = xyChart;
+}
+
+void TFoOriginal::TakeMainWindowLooks()
+{
+    if (!m_mainState)
+        return;
+    const TVK431State &s = *m_mainState;
     Colour(UrwertChart->RightAxis(), ChannelA, MPA, marks_A, Invert_A, VkQColor(s.FarbeASkala));
     Colour(UrwertChart->LeftAxis(), ChannelV, MPV, Marks_V, Invert_V, VkQColor(s.FarbeVSkala));
     Colour(GateAxis, ChannelVg, MPVg, Marks_Vg, Invert_Vg, VkQColor(s.FarbeVgSkala));
@@ -77,9 +85,9 @@ void TFoOriginal::TakeMainWindowLooks(const TFoVK431 &main)
     MPA->SetValueFormat(CurrentAxisRow(s.ARow).Format);
 
     // The voltage axis is the XY chart's bottom one, the current axis its left one.
-    if (main.XYChart) {
-        CopyAxisScale(UrwertChart->LeftAxis(), main.XYChart->BottomAxis());
-        CopyAxisScale(UrwertChart->RightAxis(), main.XYChart->LeftAxis());
+    if (m_mainChart) {
+        CopyAxisScale(UrwertChart->LeftAxis(), m_mainChart->BottomAxis());
+        CopyAxisScale(UrwertChart->RightAxis(), m_mainChart->LeftAxis());
     }
 }
 
@@ -87,8 +95,7 @@ void TFoOriginal::UpdateFromShot(const TSchuss &Shot)
 {
     if (!isVisible())
         return;
-    if (FoVk431)
-        TakeMainWindowLooks(*FoVk431);
+    TakeMainWindowLooks();
     for (TChartSeries *channel : {ChannelA, ChannelV, ChannelVg})
         HideMarks(channel);
     // The channels' arrays are replaced whole below. Clearing them first

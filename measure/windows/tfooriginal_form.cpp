@@ -3,7 +3,6 @@
 
 #include "tfooriginal.h"
 
-
 #include "chartaxis.h"
 #include "chartlayer.h"
 #include "chartseries.h"
@@ -78,6 +77,15 @@ void SetUpAxis(TChartAxis *axis, const QString &format, int minorTicks, const QS
 
 void TFoOriginal::BuildForm()
 {
+    BuildWindow();
+    BuildChart();
+    BuildSeries();
+    BuildCheckBoxes();
+    BuildPopupMenu();
+}
+
+void TFoOriginal::BuildWindow()
+{
     setObjectName(QStringLiteral("FoOriginal"));
     setWindowTitle(QStringLiteral("XY-Zeit"));
     // Only the close box; the stay-on-top style comes with the form.
@@ -96,7 +104,12 @@ void TFoOriginal::BuildForm()
         place.moveTopLeft(KeepInsideScreen(place, area));
     }
     setGeometry(place);
+}
 
+// The chart fills the window: time at the bottom, the voltage at the left,
+// the current at the right, the gate voltage on an axis of its own further left.
+void TFoOriginal::BuildChart()
+{
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     UrwertChart = new TChart(this);
@@ -119,7 +132,10 @@ void TFoOriginal::BuildForm()
               VkQColor(Orange));
     GateAxis->SetPosition(-60);
     UrwertChart->TopAxis()->SetVisible(false);
+}
 
+void TFoOriginal::BuildSeries()
+{
     ChannelV = NewSeries(UrwertChart, TChartSeriesKind::FastLine, "ChannelV", QStringLiteral("ChannelV"),
                          UrwertChart->LeftAxis(), Qt::red);
     ChannelV->SetValueFormat(QStringLiteral("#,##0.000"));
@@ -136,14 +152,21 @@ void TFoOriginal::BuildForm()
     MPA = NewPointSeries(UrwertChart, "MPA", QStringLiteral("MP A"), UrwertChart->RightAxis());
     MPV = NewPointSeries(UrwertChart, "MPV", QStringLiteral("MP V"), UrwertChart->LeftAxis());
     MPVg = NewPointSeries(UrwertChart, "MPVg", QStringLiteral("MP Gate"), GateAxis);
+}
 
+// On the chart's bottom edge, left to right; PlaceCheckBoxes keeps them there.
+void TFoOriginal::BuildCheckBoxes()
+{
     Invert_Vg = NewCheckBox(UrwertChart, "Invert_Vg", QStringLiteral("Inv"));
     Marks_Vg = NewCheckBox(UrwertChart, "Marks_Vg", QStringLiteral("Mark"));
     Invert_V = NewCheckBox(UrwertChart, "Invert_V", QStringLiteral("Inv."));
     Marks_V = NewCheckBox(UrwertChart, "Marks_V", QStringLiteral("Mark"));
     marks_A = NewCheckBox(UrwertChart, "marks_A", QStringLiteral("Mark"));
     Invert_A = NewCheckBox(UrwertChart, "Invert_A", QStringLiteral("Inv."));
+}
 
+void TFoOriginal::BuildPopupMenu()
+{
     Chartpopup = new QMenu(this);
     Chartpopup->setObjectName(QStringLiteral("Chartpopup"));
     Grafiksetup1 = Chartpopup->addAction(QStringLiteral("Grafik setup"));

@@ -6,6 +6,7 @@
 
 #include "chartlayer.h"
 #include "chartseries.h"
+#include "pausenpanel.h"
 #include "spinedit.h"
 #include "statusled.h"
 #include "uhs4dll.h"
@@ -61,16 +62,18 @@ double CurrentStep(double value)
 TFoVK431::TFoVK431(QWidget *parent)
     : QWidget(parent, Qt::Window)
     , Port(State)
-    , Progtimer(State.Progtimer)
-    , ParamTimer(State.ParamTimer)
+    , ChartView(State, *this, [this] { return GetBetriebsart(); })
+    , Sequencer(State, Port, *this)
+    , Family(State, *this, ChartView, [this] { return ProposedCurveTitle(); })
+    , CurveFiles(State, *this, ChartView, Family, this)
 {
     setObjectName(QStringLiteral("FoVk431"));
     setWindowTitle(QStringLiteral("XY- Datenvisualisierung"));
-    ADCTimer.SetInterval(55);
     Startuptimer.SetInterval(1000);
 
     BuildForm();
-    BuildChartArea();
+    ChartView.Build(ChartArea);
+    Pausenpanel->raise();
     BindControls();
     WireEvents();
     // The translator goes over the built window before the creation code
@@ -84,35 +87,32 @@ TFoVK431::TFoVK431(QWidget *parent)
 TFoVK431::~TFoVK431()
 {
     // The handlers reach into the window; the timers may outlive it by a tick.
-    ADCTimer.SetEnabled(false);
     Startuptimer.SetEnabled(false);
-    Progtimer.SetEnabled(false);
-    ParamTimer.SetEnabled(false);
-    Progtimer.SetOnTimer(nullptr);
+    State.ParamTimer.SetEnabled(false);
 }
 
 void TFoVK431::WireEvents()
 {
-    ADCTimer.SetOnTimer([this] { ADCTimerTimer(); });
-    Progtimer.SetOnTimer([this] { ProgtimerTimer(); });
     Startuptimer.SetOnTimer([this] { StartuptimerTimer(); });
     connect(StatusLed, &TStatusLed::clicked, this, &TFoVK431::StatusLedClick);
     connect(&State, &TVK431State::statusLedChanged, this, &TFoVK431::StatusLedChanged);
     connect(&State, &TVK431State::focusStatusLed, this, [this] { StatusLed->setFocus(); });
-    connect(&State.EditStartwert_A, &TSpinValue::changed, this, &TFoVK431::EditStartwertChange);
-    connect(&State.EditStartwert_T, &TSpinValue::changed, this, &TFoVK431::EditStartwertChange);
-    connect(&State.EditSpannung_T, &TSpinValue::changed, this, &TFoVK431::EditSpannung_TChange);
-    connect(ExitBtn, &QToolButton::clicked, this, &TFoVK431::ExitBtnClick);
-    connect(SetupBtn, &QToolButton::clicked, this, &TFoVK431::SetupBtnClick);
+    connect(ExitBtn, &QToolButton::clicked, this, &TFoVK431::ExitProgram);
+    connect(SetupBtn, &QToolButton::clicked, this, &TFoVK431::RunScopeSetup);
     connect(Kennlinie1, &QAction::triggered, this, &TFoVK431::ClearShot);
     connect(Grafiksetup1, &QAction::triggered, this, &TFoVK431::ShowChartEditor);
-    connect(Legende1, &QAction::triggered, this, &TFoVK431::Legende1Click);
+    connect(Legende1, &QAction::triggered, &ChartView, &TXYChartView::Legende1Click);
     connect(IniDatei1, &QAction::triggered, this, &TFoVK431::IniDatei1Click);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { Chartpopup->popup(mapToGlobal(pos)); });
-    WireRawWindow();
-    WireFamily();
-    WirePrinting();
+    connect(OriginalBtn, &QToolButton::clicked, this, &TFoVK431::OriginalBtnClick);
+    Family.Wire();
+    connect(testpfadButton, &QAction::triggered, this, [this] { CurveFiles.testpfadButtonClick(); });
+    connect(SaveallBtn, &QToolButton::clicked, this, [this] { CurveFiles.SaveallBtnClick(); });
+    connect(Speichern1, &QAction::triggered, this, &TFoVK431::StoreCurve);
+    // The chart fills the page inside 5 % margins, not kept in proportion.
+    ChartView.XYChart->SetPrintMargin(5);
+    connect(printallBtn, &QToolButton::clicked, this, &TFoVK431::PrintCurves);
     WireKeys();
 }
 
@@ -141,33 +141,22 @@ void TFoVK431::FormCreate()
 
     setWindowTitle(TranslateText(Produkinfo, true));
     s.ShotShown = false;
-    ShotImage = std::make_unique<QImage>();
+    CurveFiles.ShotImage = std::make_unique<QImage>();
 
     // The settings; the track bars take their limits and colours once the
     // voltage scale rows are read (setUpTrackers, on the chart's side).
     LoadMeasurementSettings(s);
     ShowStateInControls();
-    ApplySeriesLooks();
+    ChartView.ApplySeriesLooks();
 
     s.CurrentShot = TSchuss();
     s.UserScaling = false;
     ClearShot();
 
-    ChartListBox1->clear();
-    for (TChartSeries *trace : Series) {
-        trace->Clear();
-        trace->SetActive(false);
-    }
-    s.CurrentTrace = 0;
-    s.TracesWithData.clear();
-
-    FillChartList();
-
-    EditKennlinienNr->setValue(1);
-    EditKennlinientitle->setText(Series[0]->Title());
+    Family.Reset();
     s.UpdatingControls = false;
     Startuptimer.SetEnabled(true);
-    SetUpCursorTools();
+    ChartView.SetUpCursorTools();
 
     for (TSpinValue *value : {&s.editlaststrom, &s.EditMaxStrom_A, &s.EditMaxStrom_T, &s.EditStartwert_A,
                               &s.EditStartwert_T})
@@ -189,7 +178,7 @@ void TFoVK431::StartuptimerTimer()
         repaint();
     }
     const TScopeResult scope = InitScope(); // says itself what went wrong
-    ADCTimer.SetEnabled(true);
+    Sequencer.ADCTimer.SetEnabled(true);
     Port.EnsurePortOpen();
     UpdateModeControls();
     if (State.IniWertebeiStart)
@@ -219,21 +208,18 @@ void TFoVK431::ShutDownOrderly()
     m_ending = true;
     ProgramTerminating = true;
     AbortScope();
-    ADCTimer.SetEnabled(false);
-    ADCTimer.SetOnTimer(nullptr);
-    Progtimer.SetEnabled(false);
-    Progtimer.SetOnTimer(nullptr);
+    Sequencer.StopTimers();
     Startuptimer.SetEnabled(false);
     DelayMs(500);
     Port.ClosePort();
-    StoreSeriesLooks();
+    ChartView.StoreSeriesLooks();
     SaveMeasurementSettings(State);
     close();
 }
 
 void TFoVK431::SaveSettingsNow()
 {
-    StoreSeriesLooks();
+    ChartView.StoreSeriesLooks();
     SaveMeasurementSettings(State);
     WriteFormBounds(QStringLiteral("FoVk431"), TBounds::fromRect(CurrentBounds()));
 }
@@ -245,7 +231,7 @@ void TFoVK431::FormCloseQuery(bool &CanClose)
 
 void TFoVK431::FormClose()
 {
-    ShotImage.reset();
+    CurveFiles.ShotImage.reset();
     WriteFormBounds(QStringLiteral("FoVk431"), TBounds::fromRect(CurrentBounds()));
 }
 
@@ -260,16 +246,6 @@ void TFoVK431::closeEvent(QCloseEvent *event)
     FormClose();
     event->accept();
     emit Closed();
-}
-
-void TFoVK431::ExitBtnClick()
-{
-    ExitProgram();
-}
-
-void TFoVK431::SetupBtnClick()
-{
-    RunScopeSetup();
 }
 
 void TFoVK431::EditBetriebsartChange()
@@ -287,55 +263,45 @@ void TFoVK431::IniDatei1Click()
 {
     // Edited measurement settings take effect at the next start: the way out
     // leaves an edited key alone unless the window's value changes after the edit.
-    StoreSeriesLooks();
+    ChartView.StoreSeriesLooks();
     const QList<std::optional<QString>> before = ExitSettingsInFile(State);
     EditProgramSettings();
     KeepEditedSettings(State, before);
 }
 
-int TFoVK431::GetBetriebsart() const
+TBetriebsart TFoVK431::GetBetriebsart() const
 {
     const QString text = EditBetriebsart->currentText();
     for (int i = 0; i < EditBetriebsart->count(); ++i)
         if (text.compare(EditBetriebsart->itemText(i), Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+            return BetriebsartOf(i);
+    return TBetriebsart::Keine;
 }
 
 void TFoVK431::UpdateModeControls()
 {
-    const int m = GetBetriebsart();
+    const TBetriebsart m = GetBetriebsart();
+    const bool output = m == TBetriebsart::Durchlasskennlinie;
+    const bool transfer = m == TBetriebsart::Uebertragungskennlinie;
     for (QWidget *w : std::initializer_list<QWidget *>{EditStartwert_A, EditIncwert_A, Autoinc_A, EditMaxStrom_A})
-        w->setEnabled(m == 1);
+        w->setEnabled(output);
     for (QWidget *w : std::initializer_list<QWidget *>{EditStartwert_T, EditIncwert_T, EditMaxStrom_T, EditSpannung_T})
-        w->setEnabled(m == 2);
-    loeschenbeimstart->setEnabled(m > 0);
-    editlaststrom->setEnabled(m == 0);
-    EditGateSpannung->setEnabled(m != 2);
-    switch (m) {
-    case 0:
-        outputbox->hide();
-        transferbox->hide();
-        MessbereichV->setEnabled(true);
-        break;
-    case 1:
-        outputbox->show();
-        transferbox->hide();
-        MessbereichV->setEnabled(true);
-        break;
-    case 2:
-        outputbox->hide();
-        transferbox->show();
-        MessbereichV->setCurrentIndex(3);
-        MessbereichV->setEnabled(false);
-        break;
-    default:
-        break;
+        w->setEnabled(transfer);
+    loeschenbeimstart->setEnabled(IsSeriesMode(m));
+    editlaststrom->setEnabled(m == TBetriebsart::Manuell);
+    EditGateSpannung->setEnabled(!transfer);
+    // Without a mode the groups and the range picker stay as they are.
+    if (m != TBetriebsart::Keine) {
+        outputbox->setVisible(output);
+        transferbox->setVisible(transfer);
+        if (transfer)
+            MessbereichV->setCurrentIndex(3);
+        MessbereichV->setEnabled(!transfer);
     }
     for (TSpinEdit *edit : {editlaststrom, EditMaxStrom_A, EditStartwert_A, EditMaxStrom_T, EditStartwert_T})
         edit->setSingleStep(CurrentStep(edit->Bound().Value()));
     for (int n = 1; n <= 16; ++n)
-        Series[n - 1]->SetActive(State.TracesWithData.contains(n));
+        ChartView.Series[n - 1]->SetActive(State.TracesWithData.contains(n));
     // The curve list fills what its group leaves below its top: its layout row stretches.
 }
 

@@ -16,10 +16,10 @@ void TFoVK431::RunScopeSetup()
     TVK431State &s = State;
     // The dialog starts from what the chart shows; a value the chart shows
     // as it is (a system colour) is kept as the value, not as its RGB.
-    if (VkQColor(s.Farbescope) != XYChart->BackWallColor())
-        s.Farbescope = VkColorValue(XYChart->BackWallColor());
-    if (VkQColor(s.FarbeWall) != XYChart->Color())
-        s.FarbeWall = VkColorValue(XYChart->Color());
+    if (VkQColor(s.Farbescope) != ChartView.XYChart->BackWallColor())
+        s.Farbescope = VkColorValue(ChartView.XYChart->BackWallColor());
+    if (VkQColor(s.FarbeWall) != ChartView.XYChart->Color())
+        s.FarbeWall = VkColorValue(ChartView.XYChart->Color());
 
     ExecuteScopeSetup(Samplerate_Hz, SampleTime_ns, Oversampling, TriggerOffset, s.Farbeansteigend,
                       s.Farbeabfallend, s.FarbeVSkala, s.FarbeVgSkala, s.FarbeASkala, s.FarbeTSkala, s.Farbescope,

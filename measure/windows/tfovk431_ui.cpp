@@ -1,6 +1,6 @@
-// The controls of the main window and their layout: the mode and the pulse
-// parameters at the left, the read-outs above the chart, the chart in the
-// middle, the buttons and the measurement series at the right.
+// The controls of the main window and their layout: the mode, the pulse
+// parameters and the measurement series at the left, the read-outs above the
+// chart, the chart area in the middle, the buttons at the right.
 
 #include "tfovk431.h"
 
@@ -75,9 +75,37 @@ QGroupBox *Group(QWidget *parent, const char *name, const QString &title)
 
 void TFoVK431::BuildForm()
 {
-    TVK431State &s = State;
+    // The order in which the controls are made is the order of the focus
+    // chain: the side panel joins the window last, with the scroll area.
+    QWidget *side = BuildSidePanel();
+    QWidget *middle = BuildMiddle();
+    QWidget *right = BuildButtonBar();
+    BuildSeriesGroup(side);
 
-    // Left: operating mode, status LED and the pulse parameters.
+    // The left panel scrolls when the window is too low for it.
+    auto *sideScroll = Named(new QScrollArea(this), "Seitenscroll");
+    sideScroll->setWidget(side);
+    sideScroll->setWidgetResizable(true);
+    sideScroll->setFrameShape(QFrame::NoFrame);
+    sideScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sideScroll->setFixedWidth(side->minimumSizeHint().width() + sideScroll->verticalScrollBar()->sizeHint().width() + 4);
+
+    auto *root = new QHBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(2);
+    root->addWidget(sideScroll);
+    root->addWidget(middle, 1);
+    root->addWidget(right);
+
+    BuildPopupMenu();
+    qvPolyglotTranslator = new TqvPolyglotTranslator(this);
+    qvPolyglotTranslator->setObjectName(QStringLiteral("qvPolyglotTranslator"));
+}
+
+// Left: operating mode, status LED, the pulse parameters and the values of the two series.
+QWidget *TFoVK431::BuildSidePanel()
+{
+    TVK431State &s = State;
     auto *side = Named(new QWidget, "Seitenpanel");
     auto *sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(4, 4, 4, 4);
@@ -143,8 +171,12 @@ void TFoVK431::BuildForm()
     sideLayout->addWidget(transferbox);
     for (TSpinEdit *edit : {EditStartwert_A, EditMaxStrom_A, EditStartwert_T, EditMaxStrom_T, editlaststrom})
         edit->setSingleStep(0.1);
+    return side;
+}
 
-    // Middle: the strip above the chart, then the chart area.
+// Middle: the path display and the read-outs above the chart, then the chart area.
+QWidget *TFoVK431::BuildMiddle()
+{
     auto *middle = Named(new QWidget(this), "Mittelpanel");
     auto *middleLayout = new QVBoxLayout(middle);
     middleLayout->setContentsMargins(0, 4, 0, 0);
@@ -191,8 +223,12 @@ void TFoVK431::BuildForm()
     middleLayout->addWidget(ChartArea, 1);
     Pausenpanel = new TPausenpanel(ChartArea);
     ChartArea->installEventFilter(this);
+    return middle;
+}
 
-    // Right: the button bar, the way out at its foot.
+// Right: the button bar, the way out at its foot.
+QWidget *TFoVK431::BuildButtonBar()
+{
     auto *right = Named(new QWidget(this), "Rechtspanel");
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(2, 4, 2, 4);
@@ -215,8 +251,12 @@ void TFoVK431::BuildForm()
     for (QToolButton *button : {OriginalBtn, SaveallBtn, printallBtn, SetupBtn, ExitBtn})
         barWidth = qMax(barWidth, button->sizeHint().width());
     right->setFixedWidth(barWidth + 4);
+    return right;
+}
 
-    // Left, below the series values: the measurement series and its curves.
+// Left, below the series values: the measurement series and its curves.
+void TFoVK431::BuildSeriesGroup(QWidget *side)
+{
     Tracebox = Group(side, "Tracebox", QStringLiteral("Messreihe"));
     auto *traceLayout = new QGridLayout(Tracebox);
     testpfad = Named(new QLineEdit(Tracebox), "testpfad");
@@ -261,25 +301,12 @@ void TFoVK431::BuildForm()
     traceLayout->setRowStretch(5, 1);
     traceLayout->setColumnStretch(1, 1);
     ChartListBox1->setMinimumHeight(120);
-    sideLayout->addWidget(Tracebox, 1);
+    static_cast<QBoxLayout *>(side->layout())->addWidget(Tracebox, 1);
+}
 
-    // The left panel scrolls when the window is too low for it.
-    auto *sideScroll = Named(new QScrollArea(this), "Seitenscroll");
-    sideScroll->setWidget(side);
-    sideScroll->setWidgetResizable(true);
-    sideScroll->setFrameShape(QFrame::NoFrame);
-    sideScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sideScroll->setFixedWidth(side->minimumSizeHint().width() + sideScroll->verticalScrollBar()->sizeHint().width() + 4);
-
-
-    auto *root = new QHBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(2);
-    root->addWidget(sideScroll);
-    root->addWidget(middle, 1);
-    root->addWidget(right);
-
-    // The popup menu of the window, also over the chart.
+// The popup menu of the window, also over the chart.
+void TFoVK431::BuildPopupMenu()
+{
     Chartpopup = Named(new QMenu(this), "Chartpopup");
     auto item = [this](const char *name, const QString &text) {
         QAction *action = Chartpopup->addAction(text);
@@ -300,9 +327,6 @@ void TFoVK431::BuildForm()
     N3 = separator("N3");
     IniDatei1 = item("IniDatei1", QStringLiteral("Ini-Datei"));
     setContextMenuPolicy(Qt::CustomContextMenu);
-
-    qvPolyglotTranslator = new TqvPolyglotTranslator(this);
-    qvPolyglotTranslator->setObjectName(QStringLiteral("qvPolyglotTranslator"));
 }
 
 void TFoVK431::BindControls()
@@ -312,12 +336,12 @@ void TFoVK431::BindControls()
     // changes to the state.
     TVK431State &s = State;
     connect(EditBetriebsart, &QComboBox::currentIndexChanged, this, [this](int index) {
-        State.SetBetriebsart(index);
+        State.SetBetriebsart(BetriebsartOf(index));
         EditBetriebsartChange();
     });
     connect(&s, &TVK431State::betriebsartChanged, this, [this] {
-        if (EditBetriebsart->currentIndex() != State.EditBetriebsart)
-            EditBetriebsart->setCurrentIndex(State.EditBetriebsart);
+        if (BetriebsartOf(EditBetriebsart->currentIndex()) != State.GetBetriebsart())
+            EditBetriebsart->setCurrentIndex(BetriebsartNumber(State.GetBetriebsart()));
     });
     connect(MessbereichV, &QComboBox::currentTextChanged, this,
             [this](const QString &text) { MessbereichVChange(State, text); });
@@ -332,8 +356,9 @@ void TFoVK431::BindControls()
     connect(editTestname, &QLineEdit::textChanged, this, [this](const QString &text) { State.editTestname = text; });
     connect(ChartListBox1, &QListWidget::itemChanged, this, [this](QListWidgetItem *entry) {
         const int series = ChartListBox1->row(entry) + 1;
-        if (XYChart && series < XYChart->SeriesCount())
-            XYChart->Series(series)->SetActive(entry->checkState() == Qt::Checked);
+        TChart *chart = ChartView.XYChart;
+        if (chart && series < chart->SeriesCount())
+            chart->Series(series)->SetActive(entry->checkState() == Qt::Checked);
     });
 }
 
@@ -341,16 +366,16 @@ void TFoVK431::ShowStateInControls()
 {
     // Code puts the loaded values in: the handlers that test the guard stay quiet.
     const TVK431State &s = State;
-    EditBetriebsart->setCurrentIndex(s.EditBetriebsart);
+    EditBetriebsart->setCurrentIndex(BetriebsartNumber(s.GetBetriebsart()));
     MessbereichV->setCurrentIndex(s.MessbereichV);
     loeschenbeimstart->setChecked(s.loeschenbeimstart);
     Autoinc_A->setChecked(s.Autoinc_A);
     KLSchar->setChecked(s.KLSchar);
-    KLScharChange();
+    Family.KLScharChange();
     usecursor->setChecked(s.usecursor);
     testpfad->setText(s.testpfad);
     editTestname->setText(s.editTestname);
-    testpfadChange();
+    Family.testpfadChange();
 }
 
 bool TFoVK431::eventFilter(QObject *watched, QEvent *event)

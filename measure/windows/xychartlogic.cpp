@@ -25,9 +25,9 @@ const ScaleRow &VceRow(int vRow)
     return Scale_V[std::clamp(vRow, 0, int(Scale_V.size()) - 1)];
 }
 
-const ScaleRow &VoltageAxisRow(int mode, int vRow)
+const ScaleRow &VoltageAxisRow(TBetriebsart mode, int vRow)
 {
-    return mode == TransferMode ? Scale_Vg : VceRow(vRow);
+    return mode == TBetriebsart::Uebertragungskennlinie ? Scale_Vg : VceRow(vRow);
 }
 
 const ScaleRow &CurrentAxisRow(int aRow)

@@ -4,6 +4,7 @@
 // values, the read-out format pictures, the two colours of a shot, the point
 // nearest to the mouse, and the colours as the settings store them.
 
+#include "betriebsart.h"
 #include "vk431ranges.h"
 
 #include <QColor>
@@ -12,9 +13,6 @@
 
 class QPlainTextEdit;
 class TChartSeries;
-
-// The operating mode whose voltage axis shows the gate voltage.
-inline constexpr int TransferMode = 2;
 
 // The debug memo keeps this many lines, the newest.
 inline constexpr int DebugMemoMaxLines = 1000;
@@ -32,8 +30,9 @@ TAxisSpan RowAxisSpan(const ScaleRow &row);
 TAxisSpan UserAxisSpan(double minimum, double maximum, double ticks);
 
 // The rows of the bottom (voltage) axis and of the left (current) axis; a
-// row index outside its table takes the nearest row.
-const ScaleRow &VoltageAxisRow(int mode, int vRow);
+// row index outside its table takes the nearest row. The voltage axis shows
+// the gate voltage in transfer mode.
+const ScaleRow &VoltageAxisRow(TBetriebsart mode, int vRow);
 const ScaleRow &CurrentAxisRow(int aRow);
 const ScaleRow &VceRow(int vRow);
 

@@ -13,6 +13,7 @@
 #include "measurefixture.h"
 #include "testsupport.h"
 
+#include "programwindows.h"
 #include "tfoaxissetup.h"
 #include "tfooriginal.h"
 #include "tfoscopesetup.h"
@@ -145,6 +146,7 @@ class TstDialogsAbove : public QObject {
 
     std::unique_ptr<TestAppFolder> folder;
     std::unique_ptr<TBenchWindow> bench;
+    std::unique_ptr<TProgramWindowList> windows; // those after the bench's main window
     QString mainState;
     QByteArray firstStartSettings;
 
@@ -175,11 +177,7 @@ class TstDialogsAbove : public QObject {
             return nullptr;
         mainState = state;
         TFoVK431 *w = bench->window();
-        FoVk431 = w;
-        FoOriginal = new TFoOriginal;
-        FoTrace = new TFoTrace;
-        FoAxisSetup = new TFoAxisSetup;
-        FoScopeSetup = new TFoScopeSetup;
+        windows = std::make_unique<TProgramWindowList>(w);
         const bool maximised = state == QLatin1String("maximised");
         if (!QTest::qWaitFor([&] { return Framed(w) && w->isMaximized() == maximised; }, SafetyNetMs))
             return nullptr;
@@ -188,10 +186,7 @@ class TstDialogsAbove : public QObject {
 
     void EndProgram()
     {
-        delete FoScopeSetup.data();
-        delete FoAxisSetup.data();
-        delete FoTrace.data();
-        delete FoOriginal.data();
+        windows.reset();
         FoVk431 = nullptr;
         bench.reset();
         AbortScope();
@@ -239,7 +234,7 @@ class TstDialogsAbove : public QObject {
         } else if (dialog == QLatin1String("raw window's chart editor")) {
             FoOriginal->Grafiksetup1Click();
         } else if (dialog == QLatin1String("folder chooser")) {
-            w->testpfadButtonClick();
+            w->CurveFiles.testpfadButtonClick();
         } else if (dialog == QLatin1String("language chooser")) {
             ChooseLanguage();
         } else if (dialog == QLatin1String("settings editor")) {

@@ -223,6 +223,7 @@ private slots:
         QVERIFY(w);
         QVERIFY(QTest::qWaitFor([&] { return Framed(w); }, SafetyNetMs));
         FoOriginal = new TFoOriginal;
+        w->SetRawWindow(FoOriginal);
         auto buttonsCovered = [w](const QRect &frame) {
             QStringList covered;
             for (const QToolButton *b : {w->OriginalBtn, w->SaveallBtn, w->printallBtn, w->SetupBtn, w->ExitBtn})

@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(Samplerate_Hz, 25000000u);
         QCOMPARE(s.ParamTimer.Interval(), 300);
         QCOMPARE(s.Progtimer.Interval(), 150);
-        QCOMPARE(s.GetBetriebsart(), 2);
+        QCOMPARE(s.GetBetriebsart(), TBetriebsart::Uebertragungskennlinie);
         QCOMPARE(s.EditSpannung_T.Value(), 2.5);
         QVERIFY(s.Autoinc_A);
         QVERIFY(s.KLSchar);
@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(Triggersource, quint8(255));
         QCOMPARE(ADCResolution, quint8(12));
         QCOMPARE(DC_A, quint8(1));
-        QCOMPARE(s.GetBetriebsart(), -1);
+        QCOMPARE(s.GetBetriebsart(), TBetriebsart::Keine);
         QCOMPARE(ADC_A[2].Scale, 11);
         QCOMPARE(s.ARow, 11); // CurrentRange 2
         QCOMPARE(s.VoltageRange, 0);
@@ -282,7 +282,7 @@ private slots:
     void exitWritesTheOperatingValues()
     {
         TVK431State s;
-        s.SetBetriebsart(1);
+        s.SetBetriebsart(TBetriebsart::Durchlasskennlinie);
         s.Autoinc_A = true;
         s.EditIncwert_A.SetValue(12.345);
         s.EditStartwert_T.SetValue(150.5);
@@ -311,7 +311,7 @@ private slots:
 
         ResetMeasurementTables();
         TVK431State &again = Load();
-        QCOMPARE(again.GetBetriebsart(), 1);
+        QCOMPARE(again.GetBetriebsart(), TBetriebsart::Durchlasskennlinie);
         QVERIFY(again.Autoinc_A);
         QCOMPARE(again.EditIncwert_A.Value(), 12.35);
         QCOMPARE(again.EditSpannung_T.Value(), 2.25);

@@ -112,7 +112,7 @@ private slots:
         QFETCH(QString, command);
         StartSim();
         TVK431State &s = *state;
-        s.SetBetriebsart(mode);
+        s.SetBetriebsart(TBetriebsart(mode));
         s.EditStartwert_A.SetValue(20);
         s.EditStartwert_T.SetValue(100);
         s.StepCount = 5;
@@ -228,12 +228,12 @@ private slots:
         QFETCH(int, setpoint);
         QFETCH(int, after);
         TVK431State &s = *state;
-        s.SetBetriebsart(mode);
+        s.SetBetriebsart(TBetriebsart(mode));
         s.LoadCurrent10 = setpoint;
         s.StepCount = 3;
         QSignalSpy modeChanged(&s, &TVK431State::betriebsartChanged);
         link->ReceiveText("Ga125,300,100,1500,2#");
-        QCOMPARE(s.GetBetriebsart(), after);
+        QCOMPARE(s.GetBetriebsart(), TBetriebsart(after));
         QCOMPARE(modeChanged.count(), mode == after ? 0 : 1);
         QCOMPARE(s.StepCount, 3);
     }

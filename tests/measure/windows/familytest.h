@@ -81,9 +81,9 @@ public:
     // Characteristic values as a series measures them.
     void Measure(std::initializer_list<std::pair<double, double>> points) const
     {
-        window()->SerieKennwerte->Clear();
+        window()->ChartView.SerieKennwerte->Clear();
         for (const auto &[x, y] : points)
-            window()->SerieKennwerte->AddXY(x, y);
+            window()->ChartView.SerieKennwerte->AddXY(x, y);
     }
 
     // Stores a curve through the trace dialog: OK with the number and name

@@ -190,10 +190,10 @@ private slots:
     {
         QFETCH(QString, axis);
         QFETCH(int, button);
-        const QRect plot = w->XYChart->PlotRect();
+        const QRect plot = w->ChartView.XYChart->PlotRect();
         const bool left = axis == QLatin1String("left");
         const QPoint at = left ? QPoint(plot.left() - 2, plot.center().y()) : QPoint(plot.center().x(), plot.bottom() + 2);
-        const QPoint mouse = w->XYChart->mapToGlobal(at);
+        const QPoint mouse = w->ChartView.XYChart->mapToGlobal(at);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QString focused;
         QPoint placed;
@@ -207,15 +207,15 @@ private slots:
                                     frame = d->frameGeometry().size();
                                     d->BitBtn2->click();
                                 });
-        QTest::mouseClick(w->XYChart, Qt::MouseButton(button), {}, at);
+        QTest::mouseClick(w->ChartView.XYChart, Qt::MouseButton(button), {}, at);
         QVERIFY(ran);
         QCOMPARE(focused, left ? QStringLiteral("editimax") : QStringLiteral("EditUMax"));
         QCOMPARE(placed, AxisDialogPosition(left ? u'I' : u'U', mouse, frame, screen));
 
         // The right axis is hidden; a click on it is handed on by code alone.
         std::unique_ptr<ModalCatcher> none = std::make_unique<ModalCatcher>();
-        w->xychartClickAxis(w->XYChart->RightAxis(), Qt::LeftButton, {}, at);
-        w->xychartClickAxis(w->XYChart->TopAxis(), Qt::LeftButton, {}, at);
+        w->xychartClickAxis(w->ChartView.XYChart->RightAxis(), Qt::LeftButton, {}, at);
+        w->xychartClickAxis(w->ChartView.XYChart->TopAxis(), Qt::LeftButton, {}, at);
         QCOMPARE(none->texts, QStringList());
     }
 
@@ -262,12 +262,12 @@ private slots:
     void seededFromSettings()
     {
         w->State.UserScaling = true;
-        w->User_Imax = 444;
-        w->User_ITicks = 44;
-        w->User_Imin = -4;
-        w->User_Umax = 4.5;
-        w->User_UTicks = 0.5;
-        w->User_Umin = -0.5;
+        w->ChartView.User_Imax = 444;
+        w->ChartView.User_ITicks = 44;
+        w->ChartView.User_Imin = -4;
+        w->ChartView.User_Umax = 4.5;
+        w->ChartView.User_UTicks = 0.5;
+        w->ChartView.User_Umin = -0.5;
         QList<double> shown;
         RunDialog(u'I', ScreenMiddle(), false, [&](TFoAxisSetup *d) { shown = Shown(d); });
         QCOMPARE(shown, (QList<double>{444, 44, -4, 4.5, 0.5, -0.5}));
@@ -292,12 +292,12 @@ private slots:
         w->State.VRow = 4; // 20 V, ticks 2
         w->State.ARow = 8; // 500 A, ticks 50
         w->ApplyScales();
-        CompareAxis(w->XYChart->BottomAxis(), {-2.2, 22.2, 2});
-        CompareAxis(w->XYChart->LeftAxis(), {-55, 555, 50});
+        CompareAxis(w->ChartView.XYChart->BottomAxis(), {-2.2, 22.2, 2});
+        CompareAxis(w->ChartView.XYChart->LeftAxis(), {-55, 555, 50});
         RunDialog(u'U', ScreenMiddle(), true);
         QVERIFY(w->State.UserScaling);
-        CompareAxis(w->XYChart->BottomAxis(), {-1.1, 21.1, 2});
-        CompareAxis(w->XYChart->LeftAxis(), {-27.5, 527.5, 50});
+        CompareAxis(w->ChartView.XYChart->BottomAxis(), {-1.1, 21.1, 2});
+        CompareAxis(w->ChartView.XYChart->LeftAxis(), {-27.5, 527.5, 50});
         const QMap<QString, QString> keys = Keys(*folder, ChartSectionInFile);
         QCOMPARE(keys.value("User_Imax"), QStringLiteral("500,0"));
         QCOMPARE(keys.value("User_ITicks"), QStringLiteral("50,0"));
@@ -317,10 +317,10 @@ private slots:
             d->editIticks->setValue(10);
             d->EditImin->setValue(-20);
         });
-        QCOMPARE(w->User_Imax, 120.0);
-        QCOMPARE(w->User_Umax, 8.5);
-        CompareAxis(w->XYChart->LeftAxis(), {-25.5, 125.5, 10});
-        CompareAxis(w->XYChart->BottomAxis(), {-0.275, 8.775, 0.5});
+        QCOMPARE(w->ChartView.User_Imax, 120.0);
+        QCOMPARE(w->ChartView.User_Umax, 8.5);
+        CompareAxis(w->ChartView.XYChart->LeftAxis(), {-25.5, 125.5, 10});
+        CompareAxis(w->ChartView.XYChart->BottomAxis(), {-0.275, 8.775, 0.5});
         QCOMPARE(Keys(*folder, ChartSectionInFile).value("User_Umax"), QStringLiteral("8,50"));
     }
 
@@ -366,10 +366,10 @@ private slots:
             field->selectAll();
             QTest::keyClicks(field, keys);
         });
-        const QMap<QString, double> taken{{"User_Imax", w->User_Imax},
-                                          {"User_ITicks", w->User_ITicks},
-                                          {"User_Umax", w->User_Umax},
-                                          {"User_Umin", w->User_Umin}};
+        const QMap<QString, double> taken{{"User_Imax", w->ChartView.User_Imax},
+                                          {"User_ITicks", w->ChartView.User_ITicks},
+                                          {"User_Umax", w->ChartView.User_Umax},
+                                          {"User_Umin", w->ChartView.User_Umin}};
         QCOMPARE(taken.value(key), value);
         QCOMPARE(Keys(*folder, ChartSectionInFile).value(key), stored);
     }
@@ -377,10 +377,10 @@ private slots:
     // Cancel changes no value, flag or axis.
     void cancelChangesNothing()
     {
-        const TSpan bottom{w->XYChart->BottomAxis()->Minimum(), w->XYChart->BottomAxis()->Maximum(),
-                           w->XYChart->BottomAxis()->Increment()};
-        const TSpan left{w->XYChart->LeftAxis()->Minimum(), w->XYChart->LeftAxis()->Maximum(),
-                         w->XYChart->LeftAxis()->Increment()};
+        const TSpan bottom{w->ChartView.XYChart->BottomAxis()->Minimum(), w->ChartView.XYChart->BottomAxis()->Maximum(),
+                           w->ChartView.XYChart->BottomAxis()->Increment()};
+        const TSpan left{w->ChartView.XYChart->LeftAxis()->Minimum(), w->ChartView.XYChart->LeftAxis()->Maximum(),
+                         w->ChartView.XYChart->LeftAxis()->Increment()};
         QList<double> seeded;
         RunDialog(u'I', ScreenMiddle(), false, [&](TFoAxisSetup *d) {
             seeded = Shown(d);
@@ -388,9 +388,9 @@ private slots:
             d->EditUMax->setValue(99);
         });
         QVERIFY(!w->State.UserScaling);
-        CompareAxis(w->XYChart->BottomAxis(), bottom);
-        CompareAxis(w->XYChart->LeftAxis(), left);
-        QCOMPARE(w->User_Imax, seeded.at(0));
+        CompareAxis(w->ChartView.XYChart->BottomAxis(), bottom);
+        CompareAxis(w->ChartView.XYChart->LeftAxis(), left);
+        QCOMPARE(w->ChartView.User_Imax, seeded.at(0));
         QCOMPARE(Num(Keys(*folder, ChartSectionInFile).value("User_Imax")), seeded.at(0));
     }
 };

@@ -73,13 +73,13 @@ private slots:
         QCOMPARE(w->State.TracesWithData, QList<int>{1});
         QCOMPARE(w->EditKennlinienNr->value(), 1);
         QCOMPARE(w->EditKennlinientitle->text(), first.name);
-        QCOMPARE(w->Series[0]->Title(), first.name);
+        QCOMPARE(w->ChartView.Series[0]->Title(), first.name);
         QCOMPARE(w->ChartListBox1->item(1)->text(), first.name);
-        QCOMPARE(w->SelectedChartEntry(), 1);
-        QVERIFY(w->Series[0]->Active());
+        QCOMPARE(w->Family.SelectedChartEntry(), 1);
+        QVERIFY(w->ChartView.Series[0]->Active());
         QCOMPARE(w->ChartListBox1->item(1)->checkState(), Qt::Checked);
-        QCOMPARE(TFamilyFixture::Points(w->Series[0]), QList<QPointF>({{1, 10}, {2, 20}, {3, 30}}));
-        QCOMPARE(w->SerieKennwerte->Count(), 3);
+        QCOMPARE(TFamilyFixture::Points(w->ChartView.Series[0]), QList<QPointF>({{1, 10}, {2, 20}, {3, 30}}));
+        QCOMPARE(w->ChartView.SerieKennwerte->Count(), 3);
         QVERIFY(w->Datenloeschen->isEnabled());
         QVERIFY(w->NeueMessreihe->isEnabled());
         QCOMPARE(w->State.DataSaved, saved);
@@ -92,9 +92,9 @@ private slots:
                             [](TFoTrace *dialog) { dialog->BitBtn1->click(); });
         w->Speichern1->trigger();
         QCOMPARE(w->State.TracesWithData, QList<int>({1, 2}));
-        QCOMPARE(w->Series[1]->Title(), QStringLiteral("Uce = ") + w->EditSpannung_T->text() + QStringLiteral(" V"));
-        QVERIFY(w->Series[0]->Active() && w->Series[1]->Active());
-        QVERIFY(!w->Series[2]->Active());
+        QCOMPARE(w->ChartView.Series[1]->Title(), QStringLiteral("Uce = ") + w->EditSpannung_T->text() + QStringLiteral(" V"));
+        QVERIFY(w->ChartView.Series[0]->Active() && w->ChartView.Series[1]->Active());
+        QVERIFY(!w->ChartView.Series[2]->Active());
     }
 
     // A series measured on the bench becomes a curve as it stands; storing
@@ -116,19 +116,19 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!w->State.ParamTimer.Enabled(), SafetyNetMs);
         w->StartStop();
         QTRY_VERIFY_WITH_TIMEOUT(!w->State.SeriesRunning, SafetyNetMs);
-        QCOMPARE(w->SerieKennwerte->Count(), 3);
+        QCOMPARE(w->ChartView.SerieKennwerte->Count(), 3);
         QVERIFY(!w->State.DataSaved);
 
         f->Store(true, 5, QStringLiteral("Ugate = 15 V"));
-        QCOMPARE(TFamilyFixture::Points(w->Series[4]), TFamilyFixture::Points(w->SerieKennwerte));
+        QCOMPARE(TFamilyFixture::Points(w->ChartView.Series[4]), TFamilyFixture::Points(w->ChartView.SerieKennwerte));
         QVERIFY(!w->State.DataSaved);
-        w->SaveallBtnClick();
+        w->CurveFiles.SaveallBtnClick();
         QVERIFY(w->State.DataSaved);
         const QStringList lines =
-            QString::fromLatin1(ReadBytes(w->CurrentResultFolder() + "/K05 (UGATE15V).csv")).split("\r\n");
+            QString::fromLatin1(ReadBytes(w->CurveFiles.CurrentResultFolder() + "/K05 (UGATE15V).csv")).split("\r\n");
         QCOMPARE(lines.size(), 4); // three lines and the end of the last
         QVERIFY(lines.at(2).endsWith(QStringLiteral(";") +
-                                     QString::number(w->SerieKennwerte->YValue(2), 'f', 3).replace(u'.', u',')));
+                                     QString::number(w->ChartView.SerieKennwerte->YValue(2), 'f', 3).replace(u'.', u',')));
     }
 
     // Curves 1 to 4 keep their points in rising x, the others in the order
@@ -150,7 +150,7 @@ private slots:
         f->Store(true, curve, QStringLiteral("c"));
         const QList<QPointF> measured{{4, 1}, {1, 2}, {3, 3}, {1, 4}};
         const QList<QPointF> rising{{1, 2}, {1, 4}, {3, 3}, {4, 1}};
-        QCOMPARE(TFamilyFixture::Points(w->Series[curve - 1]), sorted ? rising : measured);
+        QCOMPARE(TFamilyFixture::Points(w->ChartView.Series[curve - 1]), sorted ? rising : measured);
         QCOMPARE(w->State.CurrentTrace, curve);
     }
 
@@ -165,8 +165,8 @@ private slots:
         QCOMPARE(w->State.TracesWithData, QList<int>{3});
         QCOMPARE(w->EditKennlinienNr->value(), 3);
         QCOMPARE(w->EditKennlinientitle->text(), QStringLiteral("drei"));
-        QCOMPARE(w->Series[4]->Count(), 0);
-        QVERIFY(!w->Series[4]->Active());
+        QCOMPARE(w->ChartView.Series[4]->Count(), 0);
+        QVERIFY(!w->ChartView.Series[4]->Active());
 
         w->KLSchar->setChecked(false);
         QVERIFY(!w->Speichern1->isEnabled());
@@ -174,7 +174,7 @@ private slots:
         QVERIFY(!OpensModal([this] { w->StoreCurve(); }));
         QCOMPARE(w->State.CurrentTrace, 3);
         // Leaving family mode keeps the stored curve.
-        QVERIFY(w->Series[2]->Active());
+        QVERIFY(w->ChartView.Series[2]->Active());
         w->KLSchar->setChecked(true);
         QVERIFY(w->Speichern1->isEnabled());
         QVERIFY(!w->EditKennlinienNr->isHidden());
@@ -191,8 +191,8 @@ private slots:
         QCOMPARE(seen.number, 16);
         QVERIFY(seen.name.startsWith(QStringLiteral("Ugate = ")));
         QCOMPARE(seen.notice, QStringLiteral("Daten sind vorhanden"));
-        QCOMPARE(w->Series[15]->Title(), seen.name);
-        QCOMPARE(TFamilyFixture::Points(w->Series[15]), QList<QPointF>{QPointF(5, 5)});
+        QCOMPARE(w->ChartView.Series[15]->Title(), seen.name);
+        QCOMPARE(TFamilyFixture::Points(w->ChartView.Series[15]), QList<QPointF>{QPointF(5, 5)});
         QCOMPARE(w->State.TracesWithData, QList<int>{16});
 
         // The notice follows the number typed into the dialog; a stored
@@ -256,9 +256,9 @@ private slots:
         QCOMPARE(focus->data(), static_cast<QWidget *>(FoTrace->edittracenr));
         QCOMPARE(seen->number, 7);
         QCOMPARE(seen->name, QStringLiteral("Ugate = ") + w->EditGateSpannung->text() + QStringLiteral(" V"));
-        QCOMPARE(w->Series[6]->Title(), seen->name);
+        QCOMPARE(w->ChartView.Series[6]->Title(), seen->name);
         QCOMPARE(w->State.TracesWithData, firstOk ? QList<int>({1, 7}) : QList<int>{7});
-        QCOMPARE(w->Series[0]->Title(), firstOk ? *firstName : QStringLiteral("trace01"));
+        QCOMPARE(w->ChartView.Series[0]->Title(), firstOk ? *firstName : QStringLiteral("trace01"));
     }
 
     // The proposed name shows the voltage as its field does, with the
@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(voltage->text(), name.section(u' ', 2, 2));
         f->Measure({{1, 1}});
         QCOMPARE(f->Store().name, name);
-        QCOMPARE(w->Series[0]->Title(), name);
+        QCOMPARE(w->ChartView.Series[0]->Title(), name);
 
         // Typed key by key with that character, the number is taken: the
         // bound value's echo of each key leaves the text being typed alone.
@@ -303,8 +303,8 @@ private slots:
         f->Measure({});
         f->Store();
         QCOMPARE(w->State.TracesWithData, QList<int>{1});
-        QCOMPARE(w->Series[0]->Count(), 0);
-        QVERIFY(w->Series[0]->Active());
+        QCOMPARE(w->ChartView.Series[0]->Count(), 0);
+        QVERIFY(w->ChartView.Series[0]->Active());
         QVERIFY(w->NeueMessreihe->isEnabled());
         QVERIFY(w->Datenloeschen->isEnabled());
     }
@@ -318,10 +318,10 @@ private slots:
         f->Store(true, 2, QStringLiteral("zwei"));
         QVERIFY(!OpensModal([this] { QTest::mouseClick(w->Datenloeschen, Qt::LeftButton); }));
         QCOMPARE(w->State.TracesWithData, QList<int>{1});
-        QCOMPARE(w->Series[1]->Count(), 0);
-        QVERIFY(!w->Series[1]->Active());
+        QCOMPARE(w->ChartView.Series[1]->Count(), 0);
+        QVERIFY(!w->ChartView.Series[1]->Active());
         QCOMPARE(w->ChartListBox1->item(2)->checkState(), Qt::Unchecked);
-        QCOMPARE(w->Series[1]->Title(), QStringLiteral("zwei"));
+        QCOMPARE(w->ChartView.Series[1]->Title(), QStringLiteral("zwei"));
         QVERIFY(!w->Datenloeschen->isEnabled());
         QCOMPARE(w->State.CurrentTrace, 1);
         QVERIFY(w->NeueMessreihe->isEnabled());
@@ -330,18 +330,18 @@ private slots:
         // A number without data, or 0, changes nothing.
         for (int n : {0, 5}) {
             w->EditKennlinienNr->setValue(n);
-            w->DatenloeschenClick();
+            w->Family.DatenloeschenClick();
             QCOMPARE(w->State.TracesWithData, QList<int>{1});
             QCOMPARE(w->State.CurrentTrace, 1);
         }
         // Outside family mode the button does nothing.
         w->EditKennlinienNr->setValue(1);
         w->KLSchar->setChecked(false);
-        w->DatenloeschenClick();
+        w->Family.DatenloeschenClick();
         QCOMPARE(w->State.TracesWithData, QList<int>{1});
         w->KLSchar->setChecked(true);
 
-        w->DatenloeschenClick();
+        w->Family.DatenloeschenClick();
         QVERIFY(w->State.TracesWithData.isEmpty());
         QCOMPARE(w->State.CurrentTrace, 0);
         QVERIFY(!w->NeueMessreihe->isEnabled());
@@ -382,25 +382,25 @@ private slots:
         if (asked)
             AnswerQuestion(answer, question);
         else
-            QVERIFY(!OpensModal([this] { w->NeueMessreiheClick(); }));
+            QVERIFY(!OpensModal([this] { w->Family.NeueMessreiheClick(); }));
         if (asked) {
             QTest::mouseClick(w->NeueMessreihe, Qt::LeftButton);
             QCOMPARE(*question, QStringLiteral("Alle Daten löschen ?"));
         }
 
         QCOMPARE(w->State.TracesWithData.isEmpty(), cleared);
-        QCOMPARE(w->Series[3]->Count(), cleared ? 0 : 2);
-        QCOMPARE(w->Series[3]->Active(), !cleared);
-        QCOMPARE(w->SerieKennwerte->Count(), cleared ? 0 : 2);
+        QCOMPARE(w->ChartView.Series[3]->Count(), cleared ? 0 : 2);
+        QCOMPARE(w->ChartView.Series[3]->Active(), !cleared);
+        QCOMPARE(w->ChartView.SerieKennwerte->Count(), cleared ? 0 : 2);
         QCOMPARE(w->editTestname->text().isEmpty(), cleared);
         QCOMPARE(w->NeueMessreihe->isEnabled(), !cleared);
         QCOMPARE(w->State.DataSaved, dataSaved);
-        QCOMPARE(w->Series[3]->Title(), QStringLiteral("vier"));
+        QCOMPARE(w->ChartView.Series[3]->Title(), QStringLiteral("vier"));
         if (cleared) {
             QCOMPARE(w->State.CurrentTrace, 0);
             QVERIFY(!w->State.ShotShown);
             QCOMPARE(w->EditKennlinienNr->value(), 0);
-            QCOMPARE(w->SelectedChartEntry(), 0);
+            QCOMPARE(w->Family.SelectedChartEntry(), 0);
             QCOMPARE(w->EditKennlinientitle->text(), QStringLiteral("Kennwerte"));
             QVERIFY(!w->Datenloeschen->isEnabled());
             QCOMPARE(f->Store(false).number, 1);
@@ -412,15 +412,15 @@ private slots:
     void listNumberAndTitle()
     {
         // Before anything is selected, typing a title renames nothing.
-        QCOMPARE(w->SelectedChartEntry(), -1);
+        QCOMPARE(w->Family.SelectedChartEntry(), -1);
         QTest::keyClicks(w->EditKennlinientitle, QStringLiteral("x"));
-        QCOMPARE(w->Series[0]->Title(), QStringLiteral("trace01"));
+        QCOMPARE(w->ChartView.Series[0]->Title(), QStringLiteral("trace01"));
         QCOMPARE(w->ChartListBox1->item(1)->text(), QStringLiteral("trace01"));
 
         f->Measure({{1, 1}});
         f->Store(true, 3, QStringLiteral("drei"));
         w->EditKennlinienNr->setValue(5);
-        QCOMPARE(w->SelectedChartEntry(), 5);
+        QCOMPARE(w->Family.SelectedChartEntry(), 5);
         QCOMPARE(w->EditKennlinientitle->text(), QStringLiteral("trace05"));
         QVERIFY(!w->Datenloeschen->isEnabled());
 
@@ -434,23 +434,23 @@ private slots:
 
         // Typing renames the selected entry's series, entry 0 included.
         w->EditKennlinientitle->setText(QStringLiteral("vierte"));
-        QCOMPARE(w->Series[3]->Title(), QStringLiteral("vierte"));
+        QCOMPARE(w->ChartView.Series[3]->Title(), QStringLiteral("vierte"));
         QCOMPARE(w->ChartListBox1->item(4)->text(), QStringLiteral("vierte"));
         ClickEntry(0);
         QCOMPARE(w->EditKennlinienNr->value(), 0);
         w->EditKennlinientitle->setText(QStringLiteral("Messwerte"));
-        QCOMPARE(w->SerieKennwerte->Title(), QStringLiteral("Messwerte"));
+        QCOMPARE(w->ChartView.SerieKennwerte->Title(), QStringLiteral("Messwerte"));
         // Outside family mode the title field renames nothing.
         w->KLSchar->setChecked(false);
         w->EditKennlinientitle->setText(QStringLiteral("anders"));
-        QCOMPARE(w->SerieKennwerte->Title(), QStringLiteral("Messwerte"));
+        QCOMPARE(w->ChartView.SerieKennwerte->Title(), QStringLiteral("Messwerte"));
     }
 
     // A press on the list brings the entries' texts to the series' titles
     // (in family mode); the check box shows and hides a curve by hand.
     void listTextsAndCheckBoxes()
     {
-        w->Series[6]->SetTitle(QStringLiteral("umbenannt"));
+        w->ChartView.Series[6]->SetTitle(QStringLiteral("umbenannt"));
         QCOMPARE(w->ChartListBox1->item(7)->text(), QStringLiteral("trace07"));
         w->KLSchar->setChecked(false);
         ClickEntry(2);
@@ -471,12 +471,12 @@ private slots:
         const QPoint check(rect.left() + (box.x() - rect.left()) / 2, rect.center().y());
         QVERIFY(!OnColorBox(w->ChartListBox1, entry, check));
         QTest::mouseClick(w->ChartListBox1->viewport(), Qt::LeftButton, {}, check);
-        QVERIFY(w->Series[6]->Active());
+        QVERIFY(w->ChartView.Series[6]->Active());
         QCOMPARE(entry->checkState(), Qt::Checked);
         QTest::mouseClick(w->ChartListBox1->viewport(), Qt::LeftButton, {}, check);
-        QVERIFY(!w->Series[6]->Active());
+        QVERIFY(!w->ChartView.Series[6]->Active());
         // The list shows visibility set by code at once.
-        w->Series[6]->SetActive(true);
+        w->ChartView.Series[6]->SetActive(true);
         QCOMPARE(entry->checkState(), Qt::Checked);
 
         // A double click on the colour box picks a new colour; on the text it does not.
@@ -486,7 +486,7 @@ private slots:
                                     dialog->accept();
                                 });
         QTest::mouseDClick(w->ChartListBox1->viewport(), Qt::LeftButton, {}, box);
-        QCOMPARE(w->Series[6]->SeriesColor(), QColor(10, 20, 30));
+        QCOMPARE(w->ChartView.Series[6]->SeriesColor(), QColor(10, 20, 30));
         QCOMPARE(entry->icon().pixmap(12, 12).toImage().pixelColor(5, 5), QColor(10, 20, 30));
         QVERIFY(!OpensModal([&] {
             QTest::mouseDClick(w->ChartListBox1->viewport(), Qt::LeftButton, {},
@@ -501,10 +501,10 @@ private slots:
         w->testpfad->setText(QStringLiteral("/mess/daten"));
         w->editTestname->setText(QStringLiteral("   "));
         QCOMPARE(w->Pfadanzeige->text(), QStringLiteral("/mess/daten/   "));
-        w->SetDefaultTestName();
+        w->CurveFiles.SetDefaultTestName();
         QCOMPARE(w->editTestname->text(), QStringLiteral("   "));
         w->editTestname->clear();
-        w->SetDefaultTestName();
+        w->CurveFiles.SetDefaultTestName();
         const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
         QCOMPARE(w->editTestname->text(), today);
         QCOMPARE(w->Pfadanzeige->text(), QStringLiteral("/mess/daten/") + today);

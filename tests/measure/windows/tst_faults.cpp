@@ -85,7 +85,7 @@ class TstFaults : public QObject {
     {
         TVK431State &s = window()->State;
         bench->SetMode(1);
-        QCOMPARE(window()->GetBetriebsart(), 1);
+        QCOMPARE(window()->GetBetriebsart(), TBetriebsart::Durchlasskennlinie);
         s.EditStartwert_A.SetValue(start);
         s.EditIncwert_A.SetValue(increment);
         s.EditMaxStrom_A.SetValue(maximum);
@@ -111,7 +111,7 @@ class TstFaults : public QObject {
         QTest::qWait(ms); // nothing may reach the simulator meanwhile
         QCOMPARE(bench->SimCommands(), before);
     }
-    int Points() const { return int(window()->SerieKennwerte->Count()); }
+    int Points() const { return int(window()->ChartView.SerieKennwerte->Count()); }
 
 private slots:
     void initTestCase()
@@ -183,7 +183,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!window()->State.SeriesRunning, TVkPort::ReplyTimeoutMs + SafetyNetMs);
         QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty(), SafetyNetMs);
         QCOMPARE(Points(), 1);
-        const TPoints measured = PointsOf(window()->SerieKennwerte);
+        const TPoints measured = PointsOf(window()->ChartView.SerieKennwerte);
         const qsizetype shotPoints = window()->State.CurrentShot.Count; // the shot curve is off in series mode
         QVERIFY(shotPoints > 0);
         QVERIFY(!window()->State.ShotInProgress);
@@ -203,7 +203,7 @@ private slots:
             QVERIFY(beatsInsideShot > 2); // the window went on while the shot waited
         }
         QCOMPARE(Count("S;"), 1);
-        QCOMPARE(PointsOf(window()->SerieKennwerte), measured);
+        QCOMPARE(PointsOf(window()->ChartView.SerieKennwerte), measured);
         QCOMPARE(window()->State.CurrentShot.Count, shotPoints);
         QVERIFY(window()->isVisible());
         VerifyQuiet(200);
@@ -231,7 +231,7 @@ private slots:
             FoMsg->hide();
         PressSpace();
         QTRY_COMPARE_WITH_TIMEOUT(Points(), 1, SafetyNetMs);
-        QVERIFY(qAbs(window()->SerieKennwerte->YValues()[0] - 50) < 1);
+        QVERIFY(qAbs(window()->ChartView.SerieKennwerte->YValues()[0] - 50) < 1);
     }
 
     // The set refuses the series' next current and reports the one it kept:
@@ -244,11 +244,11 @@ private slots:
         SetOutputSeries(790, 20, 1000);
         PressSpace();
         QVERIFY(window()->State.SeriesRunning);
-        QTRY_VERIFY_WITH_TIMEOUT(window()->GetBetriebsart() == 0, SafetyNetMs);
+        QTRY_VERIFY_WITH_TIMEOUT(window()->GetBetriebsart() == TBetriebsart::Manuell, SafetyNetMs);
         QTRY_COMPARE_WITH_TIMEOUT(Points(), 2, SafetyNetMs);
         QTRY_COMPARE_WITH_TIMEOUT(window()->State.CurrentScopeState, ScopeState::Aktiv, SafetyNetMs);
         QVERIFY(messages.contains(Fehlertexte[2])); // 810 A is beyond the set's maximum
-        const TPoints measured = PointsOf(window()->SerieKennwerte);
+        const TPoints measured = PointsOf(window()->ChartView.SerieKennwerte);
         VerifyQuiet(200);
         QVERIFY(window()->State.SeriesRunning);
         bench->SetMode(1);
@@ -256,7 +256,7 @@ private slots:
         QVERIFY(!window()->State.SeriesRunning);
         VerifyQuiet(300);
         QCOMPARE(Count("S;"), 2);
-        QCOMPARE(PointsOf(window()->SerieKennwerte), measured);
+        QCOMPARE(PointsOf(window()->ChartView.SerieKennwerte), measured);
     }
 
     // The oscilloscope never sees the pulse: the series waits, the window
@@ -339,7 +339,7 @@ private slots:
         QVERIFY(!w.State.ShotInProgress);
         QCOMPARE(sent(), QStringList{"-> G;"}); // the set was asked, no pulse fired
         QCOMPARE(MessageShown(), shown);
-        QCOMPARE(w.SerieKennwerte->Count(), 0);
+        QCOMPARE(w.ChartView.SerieKennwerte->Count(), 0);
         FoMsg->hide();
 
         debugLines.clear();
@@ -350,9 +350,9 @@ private slots:
         QCOMPARE(MessageShown(), shown);
         QTest::qWait(200); // nothing else follows
         QCOMPARE(sent(), QStringList{"-> G;"});
-        QCOMPARE(w.SerieKennwerte->Count(), 0);
+        QCOMPARE(w.ChartView.SerieKennwerte->Count(), 0);
         QCOMPARE(w.State.StatusLed.Caption, led);
-        QVERIFY(!w.Progtimer.Enabled());
+        QVERIFY(!w.Sequencer.Progtimer.Enabled());
     }
 
     // A record the driver does not hand over: the shot is not evaluated, no
@@ -415,12 +415,12 @@ private slots:
         QTest::keyClick(&w, Qt::Key_Space);
         QVERIFY(!w.State.ShotInProgress);
         QCOMPARE(notified, (QStringList{message, message}));
-        QCOMPARE(w.SerieKennwerte->Count(), 0);
+        QCOMPARE(w.ChartView.SerieKennwerte->Count(), 0);
         QVERIFY2(debugLines.filter(QRegularExpression("^-> ")).isEmpty(), qPrintable(debugLines.join(" | ")));
 
         closed.reset();
         QTest::keyClick(&w, Qt::Key_Space);
-        QTRY_COMPARE_WITH_TIMEOUT(w.SerieKennwerte->Count(), 1, SafetyNetMs);
+        QTRY_COMPARE_WITH_TIMEOUT(w.ChartView.SerieKennwerte->Count(), 1, SafetyNetMs);
         QCOMPARE(notified.size(), 2);
         QCOMPARE(debugLines.filter(QRegularExpression("^-> [GS];")), (QStringList{"-> G;", "-> S;"}));
     }

@@ -53,10 +53,10 @@ class TstFaultsFiles : public QObject {
         s.LoadingValues = true; // no "P" of its own from the change
         s.editlaststrom.SetValue(50);
         s.LoadingValues = false;
-        const qsizetype before = window()->SerieKennwerte->Count();
+        const qsizetype before = window()->ChartView.SerieKennwerte->Count();
         window()->StartStop();
-        QTRY_COMPARE_WITH_TIMEOUT(window()->SerieKennwerte->Count(), before + 1, SafetyNetMs);
-        QVERIFY(qAbs(window()->SerieKennwerte->YValues()[before] - 50) < 1);
+        QTRY_COMPARE_WITH_TIMEOUT(window()->ChartView.SerieKennwerte->Count(), before + 1, SafetyNetMs);
+        QVERIFY(qAbs(window()->ChartView.SerieKennwerte->YValues()[before] - 50) < 1);
     }
 
 private slots:
@@ -101,7 +101,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(bench->SimCommands().contains("P500,100,100,1450;"), SafetyNetMs);
         QCOMPARE(IniReadFloat("Betriebsart", "Gatespannung", 0), 14.5);
         ManualShot();
-        QCOMPARE(window()->SerieKennwerte->Count(), 2);
+        QCOMPARE(window()->ChartView.SerieKennwerte->Count(), 2);
 
         QSignalSpy closed(window(), &TFoVK431::Closed);
         window()->ShutDownOrderly();
@@ -151,7 +151,7 @@ private slots:
         ZnTranslator->SetLanguage(1031);
         QCOMPARE(TranslateText(QStringLiteral("Vorhanden")), QStringLiteral("Schon da"));
         QCOMPARE(TranslateText(QStringLiteral("Noch einer")), QStringLiteral("Noch einer"));
-        QCOMPARE(window()->SerieKennwerte->Count(), 2);
+        QCOMPARE(window()->ChartView.SerieKennwerte->Count(), 2);
 
         // The end of the run: the window goes, then the engine writes back.
         bench->Stop();

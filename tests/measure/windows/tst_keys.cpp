@@ -104,7 +104,7 @@ class TstKeys : public QObject {
     void SetMode(TFoVK431 *window, int mode)
     {
         window->EditBetriebsart->setCurrentIndex(mode);
-        QCOMPARE(window->GetBetriebsart(), mode);
+        QCOMPARE(window->GetBetriebsart(), TBetriebsart(mode));
     }
     void Focus(QWidget *control)
     {
@@ -214,14 +214,14 @@ private slots:
     {
         QFETCH(int, modifiers);
         QFETCH(bool, clears);
-        w->SerieKennwerte->AddXY(1, 10);
-        w->SerieKennwerte->AddXY(2, 20);
+        w->ChartView.SerieKennwerte->AddXY(1, 10);
+        w->ChartView.SerieKennwerte->AddXY(2, 20);
         w->State.ShotShown = true;
         w->editTestname->setText(QStringLiteral("abc"));
         Focus(w->editTestname);
         w->editTestname->setCursorPosition(0);
         QTest::keyClick(w->editTestname, Qt::Key_Delete, Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(w->SerieKennwerte->Count(), clears ? 0 : 2);
+        QCOMPARE(w->ChartView.SerieKennwerte->Count(), clears ? 0 : 2);
         QCOMPARE(w->State.ShotShown, !clears);
         QCOMPARE(w->editTestname->text(), clears ? QStringLiteral("abc") : QStringLiteral("bc"));
     }
@@ -248,11 +248,11 @@ private slots:
         SetMode(w.get(), mode);
         w->State.Paused = before;
         w->Pausenpanel->setVisible(!before); // the key alone decides
-        Focus(w->XYChart);
-        QTest::keyClick(w->XYChart, Qt::Key_P);
+        Focus(w->ChartView.XYChart);
+        QTest::keyClick(w->ChartView.XYChart, Qt::Key_P);
         QCOMPARE(w->State.Paused, after);
         QCOMPARE(w->Pausenpanel->isVisible(), after);
-        QTest::keyClick(w->XYChart, Qt::Key_P);
+        QTest::keyClick(w->ChartView.XYChart, Qt::Key_P);
         QCOMPARE(w->State.Paused, before);
         QCOMPARE(w->Pausenpanel->isVisible(), w->State.Paused);
     }
@@ -262,23 +262,23 @@ private slots:
     void debugMemoKey()
     {
         DebugModus = false;
-        QPlainTextEdit *memo = w->Debugmemo;
+        QPlainTextEdit *memo = w->ChartView.Debugmemo;
         const QString note = QStringLiteral("Debugmode is off");
-        Focus(w->XYChart);
+        Focus(w->ChartView.XYChart);
         QVERIFY(memo->isHidden());
-        QTest::keyClick(w->XYChart, Qt::Key_F1);
+        QTest::keyClick(w->ChartView.XYChart, Qt::Key_F1);
         QVERIFY(memo->isVisible());
         QCOMPARE(MemoLines(memo, note), 1);
-        QTest::keyClick(w->XYChart, Qt::Key_F1);
+        QTest::keyClick(w->ChartView.XYChart, Qt::Key_F1);
         QVERIFY(memo->isHidden());
         QCOMPARE(MemoLines(memo, note), 1);
-        QTest::keyClick(w->XYChart, Qt::Key_F1);
+        QTest::keyClick(w->ChartView.XYChart, Qt::Key_F1);
         QVERIFY(memo->isVisible());
         QCOMPARE(MemoLines(memo, note), 2);
 
-        QTest::keyClick(w->XYChart, Qt::Key_F1);
+        QTest::keyClick(w->ChartView.XYChart, Qt::Key_F1);
         DebugModus = true;
-        QTest::keyClick(w->XYChart, Qt::Key_F1);
+        QTest::keyClick(w->ChartView.XYChart, Qt::Key_F1);
         QVERIFY(memo->isVisible());
         QCOMPARE(MemoLines(memo, note), 2);
     }
@@ -286,16 +286,17 @@ private slots:
     // F2 works as the raw-value button does: key and button undo each other.
     void rawWindowKeyLikeButton()
     {
-        Focus(w->XYChart);
+        Focus(w->ChartView.XYChart);
         if (!FoOriginal)
             FoOriginal = new TFoOriginal;
+        w->SetRawWindow(FoOriginal);
         auto rawShown = [] { return FoOriginal && FoOriginal->isVisible(); };
         const bool start = rawShown();
-        QTest::keyClick(w->XYChart, Qt::Key_F2);
+        QTest::keyClick(w->ChartView.XYChart, Qt::Key_F2);
         w->OriginalBtn->click();
         QCOMPARE(rawShown(), start);
         w->OriginalBtn->click();
-        QTest::keyClick(w->XYChart, Qt::Key_F2);
+        QTest::keyClick(w->ChartView.XYChart, Qt::Key_F2);
         QCOMPARE(rawShown(), start);
     }
 
@@ -304,8 +305,8 @@ private slots:
     {
         TModalCloser closer;
         w->State.DataSaved = false;
-        Focus(w->XYChart);
-        QTest::keyClick(w->XYChart, Qt::Key_F3);
+        Focus(w->ChartView.XYChart);
+        QTest::keyClick(w->ChartView.XYChart, Qt::Key_F3);
         QVERIFY(w->State.DataSaved);
         QCOMPARE(closer.opened, QStringList());
         QCOMPARE(debugLines, QStringList{"Speichern"});
@@ -379,15 +380,15 @@ private slots:
         QCOMPARE(w->Chartpopup->actions(),
                  (QList<QAction *>{w->Speichern1, w->N1, w->Kennlinie1, w->N2, w->Grafiksetup1, w->Legende1, w->N3,
                                    w->IniDatei1}));
-        w->SerieKennwerte->AddXY(1, 10);
+        w->ChartView.SerieKennwerte->AddXY(1, 10);
         w->State.ShotShown = true;
         w->Kennlinie1->trigger();
-        QCOMPARE(w->SerieKennwerte->Count(), 0);
+        QCOMPARE(w->ChartView.SerieKennwerte->Count(), 0);
         QVERIFY(!w->State.ShotShown);
 
-        const bool legend = w->XYChart->LegendVisible();
+        const bool legend = w->ChartView.XYChart->LegendVisible();
         w->Legende1->trigger();
-        QCOMPARE(w->XYChart->LegendVisible(), !legend);
+        QCOMPARE(w->ChartView.XYChart->LegendVisible(), !legend);
 
         for (QAction *item : {w->Grafiksetup1, w->IniDatei1}) {
             TModalCloser closer;
@@ -433,10 +434,10 @@ private slots:
         debugLines.clear();
 
         QTest::keyClick(control, Qt::Key_Space);
-        QCOMPARE(window->focusWidget(), focusStays ? control : window->XYChart);
+        QCOMPARE(window->focusWidget(), focusStays ? control : window->ChartView.XYChart);
         QVERIFY(window->State.SeriesRunning);
         QCOMPARE(debugLines.value(0), QStringLiteral("Start/Stop"));
-        QTRY_VERIFY_WITH_TIMEOUT(window->SerieKennwerte->Count() >= 2, SafetyNetMs);
+        QTRY_VERIFY_WITH_TIMEOUT(window->ChartView.SerieKennwerte->Count() >= 2, SafetyNetMs);
 
         // Paused: swallowed, nothing started or stopped, nothing logged.
         Focus(control);
@@ -445,17 +446,17 @@ private slots:
         QTest::keyClick(control, Qt::Key_Space);
         QVERIFY(window->State.SeriesRunning);
         QCOMPARE(debugLines, QStringList());
-        QCOMPARE(window->focusWidget(), focusStays ? control : window->XYChart);
+        QCOMPARE(window->focusWidget(), focusStays ? control : window->ChartView.XYChart);
         window->State.Paused = false;
 
         Focus(control);
         QTest::keyClick(control, Qt::Key_Space);
         QVERIFY(!window->State.SeriesRunning);
-        QVERIFY(!window->Progtimer.Enabled());
+        QVERIFY(!window->Sequencer.Progtimer.Enabled());
         QCOMPARE(debugLines, QStringList{"Start/Stop"});
-        const int points = int(window->SerieKennwerte->Count());
+        const int points = int(window->ChartView.SerieKennwerte->Count());
         QTest::qWait(300); // the stopped series may add no further point meanwhile
-        QVERIFY(window->SerieKennwerte->Count() <= points + 1); // a shot in flight may still land
+        QVERIFY(window->ChartView.SerieKennwerte->Count() <= points + 1); // a shot in flight may still land
         if (auto *edit = qobject_cast<QLineEdit *>(control))
             QCOMPARE(edit->text(), QStringLiteral("ab"));
         QVERIFY(bench.LoadFields().startsWith(200));

@@ -237,8 +237,8 @@ private slots:
         StartChooser();
         ZnTranslator->SetLanguage(1033);
         TProgramWindows windows;
-        QTEST(FoVk431->XYChart->Series(0)->Title(), "shot");
-        QTEST(FoVk431->XYChart->Series(1)->Title(), "values");
+        QTEST(FoVk431->ChartView.XYChart->Series(0)->Title(), "shot");
+        QTEST(FoVk431->ChartView.XYChart->Series(1)->Title(), "values");
         QTEST(FoVk431->ChartListBox1->item(0)->text(), "values");
     }
 
@@ -264,14 +264,14 @@ private slots:
         QCOMPARE(list->item(2)->text(), QStringLiteral("b"));
         QCOMPARE(FoVk431->EditBetriebsart->count(), 3);
         FoVk431->EditBetriebsart->setCurrentIndex(2);
-        QCOMPARE(FoVk431->GetBetriebsart(), 2);
+        QCOMPARE(FoVk431->GetBetriebsart(), TBetriebsart::Uebertragungskennlinie);
 
         FoVk431->KLSchar->setChecked(true);
         FoVk431->editTestname->setText(QStringLiteral("kurz"));
         FoVk431->State.SpeichernSofort = true;
-        FoVk431->SerieKennwerte->Clear();
-        FoVk431->SerieKennwerte->AddXY(1, 10);
-        FoVk431->SerieKennwerte->AddXY(2, 20);
+        FoVk431->ChartView.SerieKennwerte->Clear();
+        FoVk431->ChartView.SerieKennwerte->AddXY(1, 10);
+        FoVk431->ChartView.SerieKennwerte->AddXY(2, 20);
         for (const int n : {5, 16}) {
             WhenModal<TFoTrace>([](TFoTrace *) { return true; }, [n](TFoTrace *dialog) {
                 dialog->edittracenr->setValue(n);
@@ -280,7 +280,7 @@ private slots:
             });
             FoVk431->StoreCurve();
             QCOMPARE(list->item(n)->text(), QStringLiteral("Kurve %1").arg(n));
-            QCOMPARE(FoVk431->Series[n - 1]->Count(), 2);
+            QCOMPARE(FoVk431->ChartView.Series[n - 1]->Count(), 2);
             QCOMPARE(ReadBytes(Datapath + QStringLiteral("/KURZ/K%1 (KURVE%2).csv").arg(n, 2, 10, QChar(u'0')).arg(n)),
                      QByteArray("1,000;10,000\r\n2,000;20,000\r\n"));
         }

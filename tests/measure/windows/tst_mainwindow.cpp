@@ -104,7 +104,7 @@ class TstMainWindow : public QObject {
         if (!QTest::qWaitForWindowExposed(window.get(), SafetyNetMs))
             qWarning("window not exposed");
         window->ApplyScales();
-        window->XYChart->replot(QCustomPlot::rpImmediateRefresh);
+        window->ChartView.XYChart->replot(QCustomPlot::rpImmediateRefresh);
         return *window;
     }
     // Answers the next question dialog with yes or no and returns its text.
@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(w.windowTitle(), Produkinfo);
         QCOMPARE(w.size(), QSize(640, 480));
         QCOMPARE(w.EditBetriebsart->currentIndex(), 1);
-        QCOMPARE(w.GetBetriebsart(), 1);
+        QCOMPARE(w.GetBetriebsart(), TBetriebsart::Durchlasskennlinie);
         QCOMPARE(w.MessbereichV->currentIndex(), 1);
         QCOMPARE(w.State.VoltageRange, 1);
         QVERIFY(!w.loeschenbeimstart->isChecked());
@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(w.EditIncwert_A->maximum(), 5000.0); // increments keep their own limit
         // Created, not yet running.
         QVERIFY(w.Startuptimer.Enabled());
-        QVERIFY(!w.ADCTimer.Enabled());
+        QVERIFY(!w.Sequencer.ADCTimer.Enabled());
         QVERIFY(!w.Port.vkport.isOpen());
         QVERIFY(w.State.UpdatingControls == false);
         QVERIFY(w.State.DataSaved);
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(w.ChartListBox1->count(), 17);
         QCOMPARE(w.ChartListBox1->item(0)->text(), QStringLiteral("Kennwerte"));
         QCOMPARE(w.ChartListBox1->item(16)->text(), QStringLiteral("trace16"));
-        for (TChartSeries *trace : w.Series)
+        for (TChartSeries *trace : w.ChartView.Series)
             QVERIFY(!trace->Active());
         QCOMPARE(w.EditKennlinienNr->value(), 1);
         QCOMPARE(w.EditKennlinientitle->text(), QStringLiteral("trace01"));
@@ -230,7 +230,7 @@ private slots:
         TFoVK431 &w = Create({"BETRIEBSART/IniWertebeiStart=" + iniWerte, "BETRIEBSART/LastStrom=12",
                               "BETRIEBSART/Lastdauer=300", "BETRIEBSART/Gatespannung=15"});
         QVERIFY(Keys(*folder, "FORMS").isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(w.ADCTimer.Enabled(), SafetyNetMs);
+        QTRY_VERIFY_WITH_TIMEOUT(w.Sequencer.ADCTimer.Enabled(), SafetyNetMs);
         QVERIFY(!w.Startuptimer.Enabled());
         QVERIFY(w.Port.vkport.isOpen());
         QVERIFY(ScopeInitialised);
@@ -295,7 +295,7 @@ private slots:
             QVERIFY(!ProgramTerminating);
             QVERIFY(w.isVisible());
             QVERIFY(w.Port.vkport.isOpen());
-            QVERIFY(w.ADCTimer.Enabled());
+            QVERIFY(w.Sequencer.ADCTimer.Enabled());
             QCOMPARE(written.value("Betriebsart"), QStringLiteral("0"));
             QCOMPARE(closed.size(), 0);
             return;
@@ -304,10 +304,10 @@ private slots:
         QCOMPARE(closed.size(), 1);
         QVERIFY(!w.isVisible());
         QVERIFY(!w.Port.vkport.isOpen());
-        QVERIFY(!w.ADCTimer.Enabled());
-        QVERIFY(!w.ADCTimer.HasOnTimer());
-        QVERIFY(!w.Progtimer.HasOnTimer());
-        QVERIFY(!w.ShotImage);
+        QVERIFY(!w.Sequencer.ADCTimer.Enabled());
+        QVERIFY(!w.Sequencer.ADCTimer.HasOnTimer());
+        QVERIFY(!w.Sequencer.Progtimer.HasOnTimer());
+        QVERIFY(!w.CurveFiles.ShotImage);
         QCOMPARE(written.value("Betriebsart"), QStringLiteral("2"));
         QCOMPARE(written.value("Automatik_IncWert"), QStringLiteral("33,00"));
         QCOMPARE(Keys(*folder, "FORMS").size(), 1);
@@ -373,8 +373,8 @@ private slots:
         w.editTestname->setFocus();
         const QStringList before = folder->settingsLines();
         w.EditBetriebsart->setCurrentIndex(mode);
-        QCOMPARE(w.GetBetriebsart(), mode);
-        QCOMPARE(w.State.GetBetriebsart(), mode);
+        QCOMPARE(w.GetBetriebsart(), TBetriebsart(mode));
+        QCOMPARE(w.State.GetBetriebsart(), TBetriebsart(mode));
         QCOMPARE(QApplication::focusWidget(), w.StatusLed);
 
         QCOMPARE(w.EditStartwert_A->isEnabled(), mode == 1);
@@ -408,12 +408,12 @@ private slots:
     void modeSwitchShowsStoredCurves()
     {
         TFoVK431 &w = Create();
-        w.Series[2]->SetActive(true);
+        w.ChartView.Series[2]->SetActive(true);
         w.State.TracesWithData = {1, 16};
         w.EditBetriebsart->setCurrentIndex(1);
-        QVERIFY(w.Series[0]->Active());
-        QVERIFY(!w.Series[2]->Active());
-        QVERIFY(w.Series[15]->Active());
+        QVERIFY(w.ChartView.Series[0]->Active());
+        QVERIFY(!w.ChartView.Series[2]->Active());
+        QVERIFY(w.ChartView.Series[15]->Active());
     }
 
     // A measurement key changed in the settings editor, opened as the user
@@ -488,7 +488,7 @@ private slots:
     {
         QFETCH(QString, where);
         TFoVK431 &w = ShownWithoutDevices();
-        TChart *chart = w.XYChart;
+        TChart *chart = w.ChartView.XYChart;
         const QRect plot = chart->PlotRect();
         const QPoint at = where == QLatin1String("plot") ? plot.center()
                           : where == QLatin1String("top") ? QPoint(plot.center().x(), plot.top() / 2)
@@ -546,7 +546,7 @@ private slots:
     void chartZoomAnimated()
     {
         TFoVK431 &w = ShownWithoutDevices();
-        TChart *chart = w.XYChart;
+        TChart *chart = w.ChartView.XYChart;
         TChartAxis *bottom = chart->BottomAxis();
         TChartAxis *left = chart->LeftAxis();
         const QCPRange wholeV = bottom->Axis()->range();

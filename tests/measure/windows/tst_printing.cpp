@@ -70,7 +70,7 @@ class TstPrinting : public QObject {
     {
         WhenModal<QPrintPreviewDialog>([](QPrintPreviewDialog *) { return true; },
                                        [this, &page, more](QPrintPreviewDialog *preview) {
-                                           TChart *chart = w->XYChart;
+                                           TChart *chart = w->ChartView.XYChart;
                                            page.opened = true;
                                            page.caption = preview->windowTitle();
                                            page.state = preview->windowState();
@@ -91,12 +91,12 @@ class TstPrinting : public QObject {
     void FillChart()
     {
         for (int n : {1, 3}) {
-            TChartSeries *trace = w->Series[n - 1];
+            TChartSeries *trace = w->ChartView.Series[n - 1];
             trace->SetValues({0, 2, 4}, {0, 0.5 * n, 1.0 * n}, 3);
             trace->SetActive(true);
             w->State.TracesWithData << n;
         }
-        w->SerieKennwerte->SetValues({1, 3}, {2, 3}, 2);
+        w->ChartView.SerieKennwerte->SetValues({1, 3}, {2, 3}, 2);
         TSchuss shot;
         shot.Count = 2;
         shot.VceValues = {0, 8};
@@ -107,8 +107,8 @@ class TstPrinting : public QObject {
     QList<bool> ActiveSeries() const
     {
         QList<bool> active;
-        for (int i = 0; i < w->XYChart->SeriesCount(); ++i)
-            active << w->XYChart->Series(i)->Active();
+        for (int i = 0; i < w->ChartView.XYChart->SeriesCount(); ++i)
+            active << w->ChartView.XYChart->Series(i)->Active();
         return active;
     }
     // The page's series: no shot, the characteristic values, curves 1 and 3.
@@ -159,9 +159,9 @@ private slots:
         QFETCH(QString, title);
         QFETCH(bool, schussbild);
         w->Schussbild->setChecked(schussbild);
-        w->Series[2]->SetActive(false); // curve 3 hidden in the curve list
-        w->XYChart->replot();
-        const int plotTopOnScreen = w->XYChart->PlotRect().top();
+        w->ChartView.Series[2]->SetActive(false); // curve 3 hidden in the curve list
+        w->ChartView.XYChart->replot();
+        const int plotTopOnScreen = w->ChartView.XYChart->PlotRect().top();
 
         TPage page;
         AnswerTitle(title, true);
@@ -177,7 +177,7 @@ private slots:
         QVERIFY(page.legendVisible);
         QCOMPARE(page.active, PrintedSeries());
 
-        TChart *chart = w->XYChart;
+        TChart *chart = w->ChartView.XYChart;
         QVERIFY(!chart->TitleVisible());
         QCOMPARE(chart->TitleText(), title);
         QVERIFY(!chart->LegendVisible());
@@ -198,7 +198,7 @@ private slots:
         w->KLSchar->setChecked(true);
         const auto picture = [this](const QString &testName) {
             w->editTestname->setText(testName);
-            return w->SaveCurveImage(1) ? QImage(w->CurrentResultFolder() + QStringLiteral("/K01 (TRACE01).jpg"))
+            return w->SaveCurveImage(1) ? QImage(w->CurveFiles.CurrentResultFolder() + QStringLiteral("/K01 (TRACE01).jpg"))
                                         : QImage();
         };
         const QImage before = picture(QStringLiteral("vorher"));
@@ -211,9 +211,9 @@ private slots:
         QVERIFY(page.titleVisible);
         QCOMPARE(picture(QStringLiteral("nachher")), before);
 
-        w->XYChart->SetTitleVisible(true);
+        w->ChartView.XYChart->SetTitleVisible(true);
         QVERIFY(picture(QStringLiteral("mittitel")) != before);
-        w->XYChart->SetTitleVisible(false);
+        w->ChartView.XYChart->SetTitleVisible(false);
         QCOMPARE(picture(QStringLiteral("ohnetitel")), before);
     }
 
@@ -221,8 +221,8 @@ private slots:
     // not even the curve hidden by hand.
     void cancelledTitleChangesNothing()
     {
-        w->XYChart->SetTitleText(QStringLiteral("vorher"));
-        w->Series[2]->SetActive(false);
+        w->ChartView.XYChart->SetTitleText(QStringLiteral("vorher"));
+        w->ChartView.Series[2]->SetActive(false);
         const QList<bool> before = ActiveSeries();
         bool previewed = false;
         AnswerTitle(QStringLiteral("verworfen"), false);
@@ -239,16 +239,16 @@ private slots:
         QTest::qWait(30); // no preview may open meanwhile
         QVERIFY(!previewed);
         QCOMPARE(ActiveSeries(), before);
-        QCOMPARE(w->XYChart->TitleText(), QStringLiteral("vorher"));
-        QVERIFY(!w->XYChart->TitleVisible());
-        QVERIFY(!w->XYChart->LegendVisible());
+        QCOMPARE(w->ChartView.XYChart->TitleText(), QStringLiteral("vorher"));
+        QVERIFY(!w->ChartView.XYChart->TitleVisible());
+        QVERIFY(!w->ChartView.XYChart->LegendVisible());
     }
 
     // Kommentareingeben off: no question, the title stays hidden.
     void withoutTitleQuestion()
     {
         w->State.Kommentareingeben = false;
-        w->XYChart->SetTitleText(QStringLiteral("alter Titel"));
+        w->ChartView.XYChart->SetTitleText(QStringLiteral("alter Titel"));
         TPage page;
         WhenPreviewShown(page);
         w->PrintCurves();
@@ -256,7 +256,7 @@ private slots:
         QVERIFY(!page.titleVisible);
         QVERIFY(page.legendVisible);
         QCOMPARE(page.active, PrintedSeries());
-        QVERIFY(!w->XYChart->TitleVisible());
+        QVERIFY(!w->ChartView.XYChart->TitleVisible());
     }
 
     // No stored curve: the page shows the characteristic values alone.
@@ -283,8 +283,8 @@ private slots:
             QSKIP("poppler-utils (pdftotext, pdftoppm) not installed");
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("kennlinien.pdf"));
-        w->Series[0]->SetSeriesColor(Qt::blue);
-        w->Series[2]->SetSeriesColor(Qt::magenta);
+        w->ChartView.Series[0]->SetSeriesColor(Qt::blue);
+        w->ChartView.Series[2]->SetSeriesColor(Qt::magenta);
 
         TPage page;
         AnswerTitle(QStringLiteral("Durchlass IGBT 42"), true);

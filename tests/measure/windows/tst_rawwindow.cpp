@@ -105,6 +105,7 @@ private slots:
     {
         FoVk431 = main.get();
         FoOriginal = new TFoOriginal;
+        main->SetRawWindow(FoOriginal);
     }
     void cleanup() { delete FoOriginal; }
 
@@ -131,6 +132,7 @@ private slots:
             IniWriteInteger(UrwertchartSection, "Pos_Gateachse", -75);
             delete FoOriginal;
             FoOriginal = new TFoOriginal;
+            main->SetRawWindow(FoOriginal);
         }
         TFoOriginal *w = raw();
         QVERIFY(!w->isVisible());
@@ -223,8 +225,8 @@ private slots:
         QVERIFY(Near(bottom->Minimum(), -0.0505));
         QVERIFY(Near(bottom->Maximum(), lastTime + 0.0505));
         QVERIFY(Near(bottom->Increment(), lastTime / 10));
-        for (auto [to, from] : {std::pair{raw()->UrwertChart->LeftAxis(), main->XYChart->BottomAxis()},
-                                std::pair{raw()->UrwertChart->RightAxis(), main->XYChart->LeftAxis()}}) {
+        for (auto [to, from] : {std::pair{raw()->UrwertChart->LeftAxis(), main->ChartView.XYChart->BottomAxis()},
+                                std::pair{raw()->UrwertChart->RightAxis(), main->ChartView.XYChart->LeftAxis()}}) {
             QCOMPARE(to->Title(), from->Title());
             QCOMPARE(to->Minimum(), from->Minimum());
             QCOMPARE(to->Maximum(), from->Maximum());
@@ -493,6 +495,7 @@ private slots:
         TBenchWindow bench(state);
         QVERIFY(bench.Start());
         FoVk431 = bench.window();
+        bench.window()->SetRawWindow(FoOriginal);
         bench.window()->OriginalBtn->click();
         QVERIFY(raw()->isVisible());
         bench.SetMode(0);

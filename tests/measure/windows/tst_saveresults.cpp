@@ -52,7 +52,7 @@ class TstSaveResults : public QObject {
     std::unique_ptr<TFamilyFixture> f;
     TFoVK431 *w = nullptr;
 
-    QString Folder() const { return w->CurrentResultFolder(); }
+    QString Folder() const { return w->CurveFiles.CurrentResultFolder(); }
 
     // Curve 1 measured with falling x (kept rising) and curve 7 in measured
     // order, both titled alike.
@@ -67,7 +67,7 @@ class TstSaveResults : public QObject {
     // bottom axis to x = right, over the whole height.
     void ZoomIn(double right)
     {
-        TChart *chart = w->XYChart;
+        TChart *chart = w->ChartView.XYChart;
         chart->replot();
         const QRect plot = chart->PlotRect();
         chart->ZoomRect(QRect(QPoint(plot.left(), plot.top()),
@@ -81,11 +81,11 @@ class TstSaveResults : public QObject {
     // that the two compare pixel for pixel.
     QImage ScreenPicture(int n, const QSize &size, bool jpeg) const
     {
-        TChart *chart = w->XYChart;
+        TChart *chart = w->ChartView.XYChart;
         QList<bool> active;
         for (int i = 0; i < chart->SeriesCount(); ++i) {
             active << chart->Series(i)->Active();
-            chart->Series(i)->SetActive(chart->Series(i) == w->Series[n - 1]);
+            chart->Series(i)->SetActive(chart->Series(i) == w->ChartView.Series[n - 1]);
         }
         const QImage image = chart->RenderImage(size);
         for (int i = 0; i < chart->SeriesCount(); ++i)
@@ -103,7 +103,7 @@ class TstSaveResults : public QObject {
     {
         TVK431State &s = w->State;
         f->bench->SetMode(mode);
-        QCOMPARE(w->GetBetriebsart(), mode);
+        QCOMPARE(w->GetBetriebsart(), TBetriebsart(mode));
         if (mode == 1) {
             s.EditStartwert_A.SetValue(300);
             s.EditIncwert_A.SetValue(50);
@@ -118,10 +118,10 @@ class TstSaveResults : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(!s.ParamTimer.Enabled(), SafetyNetMs);
         w->StartStop();
         QTRY_VERIFY_WITH_TIMEOUT(!s.SeriesRunning, 2 * SafetyNetMs);
-        QVERIFY(w->SerieKennwerte->Count() > 0);
+        QVERIFY(w->ChartView.SerieKennwerte->Count() > 0);
         // Without shot display the screen keeps the axes it had while the
         // series arms the set's current range: the two differ here.
-        QVERIFY(RowAxisSpan(CurrentAxisRow(s.ARow)).Maximum != w->XYChart->LeftAxis()->Maximum());
+        QVERIFY(RowAxisSpan(CurrentAxisRow(s.ARow)).Maximum != w->ChartView.XYChart->LeftAxis()->Maximum());
     }
 
     // The visibility every writer leaves: curves as they hold data, the
@@ -129,9 +129,9 @@ class TstSaveResults : public QObject {
     void VerifyRestored()
     {
         for (int n = 1; n <= 16; ++n)
-            QCOMPARE(w->Series[n - 1]->Active(), w->State.TracesWithData.contains(n));
-        QVERIFY(w->SerieKennwerte->Active());
-        QCOMPARE(w->SerieSchuss->Active(), w->Schussbild->isChecked());
+            QCOMPARE(w->ChartView.Series[n - 1]->Active(), w->State.TracesWithData.contains(n));
+        QVERIFY(w->ChartView.SerieKennwerte->Active());
+        QCOMPARE(w->ChartView.SerieSchuss->Active(), w->Schussbild->isChecked());
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 
@@ -159,7 +159,7 @@ private slots:
         StoreTwoCurves();
         ZoomIn(2.5);
         w->Schussbild->setChecked(false);
-        w->SaveallBtnClick();
+        w->CurveFiles.SaveallBtnClick();
 
         const QString folder = Datapath + QStringLiteral("/SERIE1");
         QCOMPARE(Folder(), folder);
@@ -207,14 +207,14 @@ private slots:
         f->Measure({{3, 1.25}, {1.5, 12.25}});
         w->EditKennlinientitle->setText(QStringLiteral("Kennwerte 1"));
         QVERIFY(QDir().mkpath(Folder())); // no question outside family mode
-        QVERIFY(!OpensModal([this] { w->SaveallBtnClick(); }));
+        QVERIFY(!OpensModal([this] { w->CurveFiles.SaveallBtnClick(); }));
         const QString image = jpeg ? QStringLiteral("KENNWERTE1.jpg") : QStringLiteral("KENNWERTE1.bmp");
         QStringList expected{"KENNWERTE1.csv", image};
         expected.sort();
         QCOMPARE(FilesBelow(Folder()), expected);
         QCOMPARE(Csv(Folder() + "/KENNWERTE1.csv"), QStringLiteral("3,000;1,250\r\n1,500;12,250\r\n"));
         QImageReader reader(Folder() + u'/' + image);
-        QCOMPARE(reader.size(), jpeg ? QSize(800, 600) : w->XYChart->size());
+        QCOMPARE(reader.size(), jpeg ? QSize(800, 600) : w->ChartView.XYChart->size());
         QVERIFY(w->State.DataSaved);
         VerifyRestored();
     }
@@ -223,7 +223,7 @@ private slots:
     void saveEmptyFamily()
     {
         w->editTestname->clear();
-        w->SaveallBtnClick();
+        w->CurveFiles.SaveallBtnClick();
         QCOMPARE(w->editTestname->text(), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
         QVERIFY(QFileInfo(Folder()).isDir());
         QCOMPARE(FilesBelow(Datapath), QStringList());
@@ -235,7 +235,7 @@ private slots:
     void overwriteQuestions()
     {
         StoreTwoCurves();
-        w->SaveallBtnClick();
+        w->CurveFiles.SaveallBtnClick();
         const QString k01 = Folder() + "/K01 (UGATE10V).csv";
         const QString k07 = Folder() + "/K07 (UGATE10V).csv";
         f->Measure({{9, 9}});
@@ -245,14 +245,14 @@ private slots:
 
         auto texts = std::make_shared<QStringList>();
         AnswerQuestions({false}, texts);
-        w->SaveallBtnClick();
+        w->CurveFiles.SaveallBtnClick();
         QCOMPARE(*texts, QStringList{"Messreihe existiert bereits,<BR>Vorhandene Daten überschreiben ?"});
         QVERIFY(!w->State.DataSaved);
         QCOMPARE(Csv(k07).count(u'\n'), 4);
 
         texts->clear();
         AnswerQuestions({true, false, true, true, true}, texts);
-        w->SaveallBtnClick();
+        w->CurveFiles.SaveallBtnClick();
         QCOMPARE(texts->size(), 5);
         QCOMPARE(texts->at(1), QStringLiteral("Datei ") + k01 + QStringLiteral("<BR>existiert bereits, überschreiben ?"));
         QCOMPARE(MessageShown(), QStringLiteral("K01 (UGATE10V) bitte umbenennen!"));
@@ -271,20 +271,20 @@ private slots:
         AnswerErrorBox(error);
         {
             const TFileSizeLimit limit(4096); // the CSV files fit, the pictures do not
-            w->SaveallBtnClick();
+            w->CurveFiles.SaveallBtnClick();
         }
         QVERIFY(error->contains(Folder() + "/K01 (UGATE10V).jpg"));
         QCOMPARE(FilesBelow(Folder()), QStringList({"K01 (UGATE10V).csv", "K07 (UGATE10V).csv"}));
         QVERIFY(!w->State.DataSaved);
         QVERIFY(!Keys(*f->folder, "PROGRAMM").contains("LetzteVersuchsNr"));
         QCOMPARE(w->State.TracesWithData, QList<int>({1, 7}));
-        QCOMPARE(w->Series[0]->Count(), 4);
+        QCOMPARE(w->ChartView.Series[0]->Count(), 4);
         VerifyRestored();
         QVERIFY(w->isVisible());
 
         // The same save goes through once there is room again.
         AnswerQuestions({true, true, true}, std::make_shared<QStringList>());
-        w->SaveallBtnClick();
+        w->CurveFiles.SaveallBtnClick();
         QCOMPARE(FilesBelow(Folder()).size(), 4);
         QVERIFY(w->State.DataSaved);
     }
@@ -294,7 +294,7 @@ private slots:
     void folderRemovedWhileSaving()
     {
         StoreTwoCurves();
-        w->SaveallBtnClick();
+        w->CurveFiles.SaveallBtnClick();
         w->State.DataSaved = false;
         const QString folder = Folder();
         auto error = std::make_shared<QString>();
@@ -311,7 +311,7 @@ private slots:
                                       });
                                   dialog->okBtn->click();
                               });
-        w->SaveallBtnClick();
+        w->CurveFiles.SaveallBtnClick();
         QVERIFY(error->contains(QStringLiteral("K01 (UGATE10V).csv")));
         QVERIFY(!QFileInfo::exists(folder));
         QVERIFY(!w->State.DataSaved);
@@ -339,7 +339,7 @@ private slots:
         QVERIFY(error->contains(QStringLiteral("K03 (C).jpg")));
         QCOMPARE(FilesBelow(Folder()), QStringList({"K02 (AB).csv", "K02 (AB).jpg"}));
         QCOMPARE(w->State.TracesWithData, QList<int>({2, 3}));
-        QVERIFY(w->Series[2]->Active());
+        QVERIFY(w->ChartView.Series[2]->Active());
         QVERIFY(!w->State.UpdatingControls);
         VerifyRestored();
     }
@@ -363,20 +363,20 @@ private slots:
         AnswerQuestions({true, true}, texts);
         f->Store(true, 1, QStringLiteral("z"));
         QCOMPARE(texts->size(), 2);
-        QCOMPARE(w->Series[0]->Count(), 5);
+        QCOMPARE(w->ChartView.Series[0]->Count(), 5);
         QCOMPARE(ReadBytes(csv), whole);
         const QImage zoomed = Picture("K01 (Z).jpg");
         QCOMPARE(zoomed, ScreenPicture(1, JpegPictureSize, true));
         QVERIFY(zoomed != unzoomed);
 
-        w->XYChart->UndoZoom();
+        w->ChartView.XYChart->UndoZoom();
         texts->clear();
         AnswerQuestions({true, true}, texts);
         QVERIFY(w->SaveAllCurvesCsv() && w->SaveAllCurveImages());
         QCOMPARE(texts->size(), 2);
         QCOMPARE(ReadBytes(csv), whole);
         QCOMPARE(Picture("K01 (Z).jpg"), zoomed);
-        QVERIFY(!w->XYChart->IsZoomed()); // the screen as the user left it
+        QVERIFY(!w->ChartView.XYChart->IsZoomed()); // the screen as the user left it
         VerifyRestored();
     }
 
@@ -406,7 +406,7 @@ private slots:
             return;
         w->State.SpeichernalsJPG = false;
         f->Store(true, 2, QStringLiteral("tc"));
-        QCOMPARE(Picture("K02 (TC).bmp"), ScreenPicture(2, w->XYChart->size(), false));
+        QCOMPARE(Picture("K02 (TC).bmp"), ScreenPicture(2, w->ChartView.XYChart->size(), false));
         const QImage transfer = ScreenPicture(2, JpegPictureSize, true);
         QVERIFY(transfer != output);
 
@@ -419,7 +419,7 @@ private slots:
         QCOMPARE(texts->size(), 3);
         QCOMPARE(Picture("K01 (OC).jpg"), output);
         QCOMPARE(Picture("K02 (TC).jpg"), transfer);
-        QVERIFY(w->XYChart->IsZoomed());
+        QVERIFY(w->ChartView.XYChart->IsZoomed());
         VerifyRestored();
     }
 
@@ -460,9 +460,9 @@ private slots:
         w->EditBetriebsart->setCurrentIndex(2);
         w->State.ARow = 5;
         w->ApplyScales();
-        QVERIFY(w->XYChart->LeftAxis()->Maximum() < 450);
+        QVERIFY(w->ChartView.XYChart->LeftAxis()->Maximum() < 450);
         w->editTestname->setText(QStringLiteral("transfer"));
-        w->SaveallBtnClick();
+        w->CurveFiles.SaveallBtnClick();
         const QImage transfer(Folder() + "/K01 (OC).jpg");
         QCOMPARE(transfer, output);
 

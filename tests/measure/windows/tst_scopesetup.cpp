@@ -279,7 +279,7 @@ private slots:
         QCOMPARE(RecordLength, 2 * PreTriggerSamples + 41667);
         QCOMPARE(s.CurrentScopeState, ScopeState::Aktiv);
         // The shown shot was drawn again in the new rising colour.
-        QCOMPARE(w->SerieSchuss->PointColor(0), QColor(Qt::blue));
+        QCOMPARE(w->ChartView.SerieSchuss->PointColor(0), QColor(Qt::blue));
 
         WhenSetupShown([](TFoScopeSetup *f) {
             QCOMPARE(f->EditTBase->value(), 2.5);
@@ -299,7 +299,7 @@ private slots:
         TSchuss later = shot;
         later.IcValues = {0, 30, 60};
         w->ShowShot(later);
-        QCOMPARE(w->SerieSchuss->YValue(2), 20.0);
+        QCOMPARE(w->ChartView.SerieSchuss->YValue(2), 20.0);
     }
 
     // OK without a change keeps the rate asked for, in the settings, in the
@@ -435,7 +435,7 @@ private slots:
         w->RunScopeSetup();
 
         QCOMPARE(SampleTime_ns, 4000000u);
-        QCOMPARE(w->XYChart->BottomAxis()->Axis()->tickLabelColor(), QColor(Qt::red));
+        QCOMPARE(w->ChartView.XYChart->BottomAxis()->Axis()->tickLabelColor(), QColor(Qt::red));
         QCOMPARE(Keys(*folder, QStringLiteral("CHARTEINSTELLUNGEN")).value(QStringLiteral("FarbeVSkala")),
                  QString::number(VkColor::Red));
         QCOMPARE(Keys(*folder, QStringLiteral("BETRIEBSART")).value(QStringLiteral("Oversampling")),

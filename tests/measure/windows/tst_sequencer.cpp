@@ -126,7 +126,7 @@ class TstSequencer : public QObject {
     void SetMode(int mode)
     {
         window->EditBetriebsart->setCurrentIndex(mode);
-        QCOMPARE(window->GetBetriebsart(), mode);
+        QCOMPARE(window->GetBetriebsart(), TBetriebsart(mode));
     }
     // Pulse parameters set as a device reply sets them, without a "P" of their own.
     void SetQuietly(TSpinValue &value, double v)
@@ -154,7 +154,7 @@ class TstSequencer : public QObject {
         s.EditMaxStrom_T.SetValue(maximum);
         s.EditSpannung_T.SetValue(targetVce);
     }
-    int Points() { return int(window->SerieKennwerte->Count()); }
+    int Points() { return int(window->ChartView.SerieKennwerte->Count()); }
 
 private slots:
     void initTestCase()
@@ -260,10 +260,10 @@ private slots:
         limits.MaxStrom_A = 50;
         limits.MaxStrom_T = 400;
         limits.Transfer_abbrechen_STrom = transferStops;
-        QCOMPARE(int(ShotStopCondition(mode, shot, limits)), stop);
+        QCOMPARE(int(ShotStopCondition(TBetriebsart(mode), shot, limits)), stop);
         shot.OverflowV = false;
         shot.OverflowA = overflow;
-        QCOMPARE(int(ShotStopCondition(mode, shot, limits)), stop);
+        QCOMPARE(int(ShotStopCondition(TBetriebsart(mode), shot, limits)), stop);
     }
 
     // One transfer step against a device whose Vce drops below the target
@@ -341,8 +341,8 @@ private slots:
         QCOMPARE(MessageShown(), Shown(LimitNotice()));
         QCOMPARE(Points(), 5);
         for (int i = 0; i < 5; ++i)
-            QVERIFY2(qAbs(window->SerieKennwerte->YValues()[i] - 10 * (i + 1)) < 1,
-                     qPrintable(QString::number(window->SerieKennwerte->YValues()[i])));
+            QVERIFY2(qAbs(window->ChartView.SerieKennwerte->YValues()[i] - 10 * (i + 1)) < 1,
+                     qPrintable(QString::number(window->ChartView.SerieKennwerte->YValues()[i])));
         QVERIFY(qAbs(window->StromKPunkt->Value() - 50) < 1);
         QVERIFY(window->SpannungKPunkt->Value() > 0.5 && window->SpannungKPunkt->Value() < 1);
         QVERIFY(!window->State.DataSaved);
@@ -365,7 +365,7 @@ private slots:
         QCOMPARE(LoadFields().last(), 4000);
         QCOMPARE(Points(), 40);
         QCOMPARE(window->State.CurrentRange, 3);
-        QVERIFY(qAbs(window->SerieKennwerte->YValues().last() - 400) < 1);
+        QVERIFY(qAbs(window->ChartView.SerieKennwerte->YValues().last() - 400) < 1);
     }
 
     // Without the increment every shot takes the start current, until Space.
@@ -461,8 +461,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(SimCommands(), (QStringList{"P500,100,100,1250;", "G;", "S;"}), SafetyNetMs);
         QTRY_COMPARE_WITH_TIMEOUT(Points(), 1, SafetyNetMs);
         QVERIFY(!window->State.SeriesRunning);
-        QVERIFY(qAbs(window->SerieKennwerte->YValues()[0] - 50) < 1);
-        QCOMPARE(window->SerieKennwerte->XValues()[0], window->State.CurrentShot.Vce);
+        QVERIFY(qAbs(window->ChartView.SerieKennwerte->YValues()[0] - 50) < 1);
+        QCOMPARE(window->ChartView.SerieKennwerte->XValues()[0], window->State.CurrentShot.Vce);
         QVERIFY(qAbs(window->GatespannungKpunkt->Value() - 12.5) < 0.1);
         QTRY_COMPARE_WITH_TIMEOUT(window->State.CurrentScopeState, ScopeState::Aktiv, SafetyNetMs); // armed again
         VerifyQuiet(300);
@@ -490,15 +490,15 @@ private slots:
         QCOMPARE(Points(), 2);
         const double expected[2] = {CrossingGateVoltage(100, 1), CrossingGateVoltage(105, 1)};
         for (int i = 0; i < 2; ++i) {
-            const double vg = window->SerieKennwerte->XValues()[i];
-            const double ic = window->SerieKennwerte->YValues()[i];
+            const double vg = window->ChartView.SerieKennwerte->XValues()[i];
+            const double ic = window->ChartView.SerieKennwerte->YValues()[i];
             QVERIFY2(qAbs(vg - expected[i]) < 0.3, qPrintable(QStringLiteral("%1 against %2").arg(vg).arg(expected[i])));
             QVERIFY2(qAbs(ic - (i == 0 ? 100 : 105)) < 1, qPrintable(QString::number(ic)));
         }
         // The second step's first probe is the first step's last.
         QCOMPARE(GateFields().at(12), GateFields().at(11));
-        QVERIFY(window->Sequence.RecVce <= 1);
-        QVERIFY(debugLines.contains(AddTransferValueLine(window->Sequence.RecVg, window->Sequence.RecIc)));
+        QVERIFY(window->Sequencer.Sequence.RecVce <= 1);
+        QVERIFY(debugLines.contains(AddTransferValueLine(window->Sequencer.Sequence.RecVg, window->Sequencer.Sequence.RecIc)));
     }
 
     // No gate voltage brings Vce down to 1 V at 200 A: after twelve shots the
@@ -531,7 +531,7 @@ private slots:
         window->StartStop();
         QTRY_VERIFY_WITH_TIMEOUT(GateFields().size() >= 2, SafetyNetMs);
         window->StartStop();
-        QCOMPARE(window->Sequence.TargetVce, 5.0);
+        QCOMPARE(window->Sequencer.Sequence.TargetVce, 5.0);
         QCOMPARE(GateFields().mid(0, 2), (QList<int>{1000, 500}));
     }
 
@@ -585,7 +585,7 @@ private slots:
         QVERIFY(window->State.Paused);
         window->StatusLedClick();
         QVERIFY(window->State.SeriesRunning);
-        QVERIFY(window->Progtimer.Enabled());
+        QVERIFY(window->Sequencer.Progtimer.Enabled());
         QTRY_COMPARE_WITH_TIMEOUT(SimCommands(), QStringList{"P200,100,100,1500;"}, SafetyNetMs);
         VerifyQuiet(300); // paused: the step timer fires nothing
         window->StatusLedClick();
@@ -603,11 +603,11 @@ private slots:
     {
         StartBench();
         SetOutputSeries(20, 10, 500, true);
-        window->Progtimer.SetInterval(300);
+        window->Sequencer.Progtimer.SetInterval(300);
         window->StartStop();
-        QVERIFY(window->Progtimer.Enabled());
+        QVERIFY(window->Sequencer.Progtimer.Enabled());
         window->State.EditStartwert_A.SetValue(30);
-        QVERIFY(!window->Progtimer.Enabled());
+        QVERIFY(!window->Sequencer.Progtimer.Enabled());
         QTRY_COMPARE_WITH_TIMEOUT(SimCommands(), QStringList{"P200,100,100,1500;"}, SafetyNetMs);
         VerifyQuiet(300);
         QVERIFY(window->State.SeriesRunning);
@@ -630,7 +630,7 @@ private slots:
         StartBench();
         SetOutputSeries(790, 20, 1000, true);
         window->StartStop();
-        QTRY_VERIFY_WITH_TIMEOUT(window->GetBetriebsart() == 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->GetBetriebsart() == TBetriebsart::Manuell, 5000);
         QCOMPARE(window->State.SeriesRunning, true);
         QTRY_COMPARE_WITH_TIMEOUT(Points(), 2, 5000);
         QTRY_COMPARE(window->State.CurrentScopeState, ScopeState::Aktiv);
@@ -668,7 +668,7 @@ private slots:
         else
             SetTransferSeries(100, 5, 400, 1);
         // The series' first step stays pending for the length of the test.
-        window->Progtimer.SetInterval(SafetyNetMs * 10);
+        window->Sequencer.Progtimer.SetInterval(SafetyNetMs * 10);
         window->StartStop();
         QTRY_COMPARE_WITH_TIMEOUT(SimCommands().size(), 1, SafetyNetMs);
         SetMode(0);
@@ -681,7 +681,7 @@ private slots:
         SetMode(seriesMode);
         QTest::keyClick(window, Qt::Key_Space);
         QVERIFY(!window->State.SeriesRunning);
-        QVERIFY(!window->Progtimer.Enabled());
+        QVERIFY(!window->Sequencer.Progtimer.Enabled());
         VerifyQuiet(300);
         QCOMPARE(Count("S;"), 1);
     }
@@ -699,8 +699,8 @@ private slots:
         VerifyQuiet(300);
         QCOMPARE(window->State.CurrentScopeState, ScopeState::Aktiv);
         QVERIFY(window->State.SeriesRunning);
-        QVERIFY(!window->Progtimer.Enabled());
-        QVERIFY(window->ADCTimer.Enabled());
+        QVERIFY(!window->Sequencer.Progtimer.Enabled());
+        QVERIFY(window->Sequencer.ADCTimer.Enabled());
         window->StartStop();
         QVERIFY(!window->State.SeriesRunning);
         VerifyQuiet(300);

@@ -78,7 +78,7 @@ class TstXYChart : public QObject {
     void SetMode(int mode)
     {
         w->EditBetriebsart->setCurrentIndex(mode);
-        QCOMPARE(w->GetBetriebsart(), mode);
+        QCOMPARE(w->GetBetriebsart(), TBetriebsart(mode));
     }
     void ShowAllShots()
     {
@@ -129,37 +129,37 @@ private slots:
     // their order, the shot cleared, arrows and memo hidden.
     void madeUpAtCreation()
     {
-        TChart *chart = w->XYChart;
+        TChart *chart = w->ChartView.XYChart;
         QCOMPARE(chart->objectName(), QStringLiteral("XYChart"));
         QCOMPARE(chart->SeriesCount(), 18);
-        QCOMPARE(chart->Series(0), w->SerieSchuss);
-        QCOMPARE(chart->Series(1), w->SerieKennwerte);
-        QCOMPARE(w->SerieSchuss->Title(), QStringLiteral("Schussbild"));
-        QCOMPARE(w->SerieKennwerte->Title(), QStringLiteral("Kennwerte"));
-        QCOMPARE(w->SerieKennwerte->SeriesColor(), QColor(Qt::yellow));
-        QVERIFY(w->SerieKennwerte->Pointer().visible);
-        QVERIFY(w->SerieKennwerte->Marks().visible);
+        QCOMPARE(chart->Series(0), w->ChartView.SerieSchuss);
+        QCOMPARE(chart->Series(1), w->ChartView.SerieKennwerte);
+        QCOMPARE(w->ChartView.SerieSchuss->Title(), QStringLiteral("Schussbild"));
+        QCOMPARE(w->ChartView.SerieKennwerte->Title(), QStringLiteral("Kennwerte"));
+        QCOMPARE(w->ChartView.SerieKennwerte->SeriesColor(), QColor(Qt::yellow));
+        QVERIFY(w->ChartView.SerieKennwerte->Pointer().visible);
+        QVERIFY(w->ChartView.SerieKennwerte->Marks().visible);
         for (int n = 1; n <= 16; ++n) {
             TChartSeries *trace = chart->Series(n + 1);
-            QCOMPARE(trace, w->Series[n - 1]);
+            QCOMPARE(trace, w->ChartView.Series[n - 1]);
             QCOMPARE(trace->Title(), QStringLiteral("trace%1").arg(n, 2, 10, QChar(u'0')));
             QCOMPARE(trace->Kind(), TChartSeriesKind::FastLine);
             QCOMPARE(trace->XOrder(), n <= 4 ? TValueOrder::Ascending : TValueOrder::None);
             QCOMPARE(trace->YOrder(), n <= 4 ? TValueOrder::None : TValueOrder::Ascending);
             QVERIFY(!trace->Active());
         }
-        QCOMPARE(w->SerieSchuss->XOrder(), TValueOrder::None);
-        QCOMPARE(w->SerieSchuss->YOrder(), TValueOrder::None);
-        QCOMPARE(w->SerieKennwerte->XOrder(), TValueOrder::None);
-        QCOMPARE(w->SerieKennwerte->YOrder(), TValueOrder::Ascending);
+        QCOMPARE(w->ChartView.SerieSchuss->XOrder(), TValueOrder::None);
+        QCOMPARE(w->ChartView.SerieSchuss->YOrder(), TValueOrder::None);
+        QCOMPARE(w->ChartView.SerieKennwerte->XOrder(), TValueOrder::None);
+        QCOMPARE(w->ChartView.SerieKennwerte->YOrder(), TValueOrder::Ascending);
         QVERIFY(!w->State.ShotShown);
-        QVERIFY(!w->OverA->isVisible());
-        QVERIFY(!w->OverV->isVisible());
-        QVERIFY(!w->Debugmemo->isVisible());
+        QVERIFY(!w->ChartView.OverA->isVisible());
+        QVERIFY(!w->ChartView.OverV->isVisible());
+        QVERIFY(!w->ChartView.Debugmemo->isVisible());
         QVERIFY(!chart->LegendVisible());
-        w->Legende1Click();
+        w->ChartView.Legende1Click();
         QVERIFY(chart->LegendVisible());
-        w->Legende1Click();
+        w->ChartView.Legende1Click();
         QVERIFY(!chart->LegendVisible());
     }
 
@@ -199,10 +199,10 @@ private slots:
         w->State.VRow = vRow;
         w->State.ARow = aRow;
         w->ApplyScales();
-        CompareAxis(w->XYChart->BottomAxis(), bottom);
-        CompareAxis(w->XYChart->LeftAxis(), left);
-        QCOMPARE(w->XYChart->BottomAxis()->Title(), bottomTitle);
-        QCOMPARE(w->XYChart->LeftAxis()->Title(), QStringLiteral("A"));
+        CompareAxis(w->ChartView.XYChart->BottomAxis(), bottom);
+        CompareAxis(w->ChartView.XYChart->LeftAxis(), left);
+        QCOMPARE(w->ChartView.XYChart->BottomAxis()->Title(), bottomTitle);
+        QCOMPARE(w->ChartView.XYChart->LeftAxis()->Title(), QStringLiteral("A"));
         QCOMPARE(w->Spannungcursor->DisplayFormat(), cursorVFormat);
         QCOMPARE(w->SpannungKPunkt->DisplayFormat(), Scale_V[vRow].Format + QStringLiteral(" V"));
         QCOMPARE(w->SpannungKPunkt->Decimals(), Scale_V[vRow].Decimals);
@@ -210,8 +210,8 @@ private slots:
         QCOMPARE(w->Stromcursor->DisplayFormat(), currentFormat);
         QCOMPARE(w->StromKPunkt->DisplayFormat(), currentFormat);
         QCOMPARE(w->StromKPunkt->Decimals(), Scale_A[aRow].Decimals);
-        QCOMPARE(w->UTracker->value(), vRow);
-        QCOMPARE(w->ITracker->value(), aRow);
+        QCOMPARE(w->ChartView.UTracker->value(), vRow);
+        QCOMPARE(w->ChartView.ITracker->value(), aRow);
     }
 
     // The user's scaling is read from the settings file at every scaling; a
@@ -220,7 +220,7 @@ private slots:
     {
         w->State.VRow = 4;
         w->State.ARow = 8;
-        w->User_Umax = 99; // the file wins over the values held
+        w->ChartView.User_Umax = 99; // the file wins over the values held
         IniWriteFloat(QStringLiteral("Charteinstellungen"), QStringLiteral("User_Umin"), 2, 2);
         IniWriteFloat(QStringLiteral("Charteinstellungen"), QStringLiteral("User_Umax"), 2, 12);
         IniWriteFloat(QStringLiteral("Charteinstellungen"), QStringLiteral("User_UTicks"), 2, 1);
@@ -229,22 +229,22 @@ private slots:
         IniWriteFloat(QStringLiteral("Charteinstellungen"), QStringLiteral("User_ITicks"), 1, 20);
         w->State.UserScaling = true;
         w->ApplyScales();
-        CompareAxis(w->XYChart->BottomAxis(), {2 - 0.55, 12 + 0.55, 1});
-        CompareAxis(w->XYChart->LeftAxis(), {-100 - 11, 300 + 11, 20});
-        QCOMPARE(w->User_Umax, 12.0);
+        CompareAxis(w->ChartView.XYChart->BottomAxis(), {2 - 0.55, 12 + 0.55, 1});
+        CompareAxis(w->ChartView.XYChart->LeftAxis(), {-100 - 11, 300 + 11, 20});
+        QCOMPARE(w->ChartView.User_Umax, 12.0);
         // Setting the bars to the rows in force is no move of the user's.
         QVERIFY(w->State.UserScaling);
-        QCOMPARE(w->UTracker->value(), 4);
+        QCOMPARE(w->ChartView.UTracker->value(), 4);
 
-        w->UTracker->setValue(2); // the 5 V row
+        w->ChartView.UTracker->setValue(2); // the 5 V row
         QVERIFY(!w->State.UserScaling);
         QCOMPARE(w->State.VRow, 2);
-        CompareAxis(w->XYChart->BottomAxis(), {-0.55, 5.55, 0.5});
-        CompareAxis(w->XYChart->LeftAxis(), {-55, 555, 50});
+        CompareAxis(w->ChartView.XYChart->BottomAxis(), {-0.55, 5.55, 0.5});
+        CompareAxis(w->ChartView.XYChart->LeftAxis(), {-55, 555, 50});
 
-        w->ITracker->setValue(3); // the 10 A row
+        w->ChartView.ITracker->setValue(3); // the 10 A row
         QCOMPARE(w->State.ARow, 3);
-        CompareAxis(w->XYChart->LeftAxis(), {-1.1, 11.1, 1});
+        CompareAxis(w->ChartView.XYChart->LeftAxis(), {-1.1, 11.1, 1});
         QCOMPARE(w->Stromcursor->DisplayFormat(), QStringLiteral("#0.0 A"));
     }
 
@@ -273,7 +273,7 @@ private slots:
         w->ShowShot(MakeShot(10, 5));
         QVERIFY(!w->State.CurrentRangeChanged);
         QCOMPARE(w->State.ARow, aRow);
-        QCOMPARE(w->ITracker->value(), aRow);
+        QCOMPARE(w->ChartView.ITracker->value(), aRow);
     }
 
     // The shot curve in its two colours, split at the measuring index.
@@ -296,7 +296,7 @@ private slots:
         const TSchuss shot = MakeShot(1000, messpunktIndex);
         w->ShowShot(shot);
         QVERIFY(w->State.ShotShown);
-        TChartSeries *s = w->SerieSchuss;
+        TChartSeries *s = w->ChartView.SerieSchuss;
         QCOMPARE(s->Count(), 1000);
         QCOMPARE(s->XValue(999), 10.0);
         QCOMPARE(s->YValue(999), 400.0);
@@ -309,7 +309,7 @@ private slots:
             QCOMPARE(s->PointColor(999), falling);
         }
         // And so it is drawn.
-        const QImage image = w->XYChart->RenderImage(QSize(800, 600));
+        const QImage image = w->ChartView.XYChart->RenderImage(QSize(800, 600));
         QCOMPARE(CountPixels(image, rising) > 20, messpunktIndex > 0);
         QCOMPARE(CountPixels(image, falling) > 20, messpunktIndex < 1000);
     }
@@ -322,7 +322,7 @@ private slots:
         w->ShowShot(shot);
         shot.Count = 200;
         w->ShowShot(shot);
-        QCOMPARE(w->SerieSchuss->Count(), 200);
+        QCOMPARE(w->ChartView.SerieSchuss->Count(), 200);
     }
 
     // Each mode draws only with its shot display flag; without it nothing
@@ -339,16 +339,16 @@ private slots:
         QFETCH(int, mode);
         SetMode(mode);
         w->ShowShot(MakeShot(100, 50, true, true));
-        QCOMPARE(w->SerieSchuss->Count(), 0);
+        QCOMPARE(w->ChartView.SerieSchuss->Count(), 0);
         QVERIFY(!w->State.ShotShown);
-        QVERIFY(!w->OverA->isVisible());
-        QVERIFY(!w->OverV->isVisible());
+        QVERIFY(!w->ChartView.OverA->isVisible());
+        QVERIFY(!w->ChartView.OverV->isVisible());
         bool *flags[] = {&w->State.Schussanzeige_manuell, &w->State.Schussanzeige_oc, &w->State.Schussanzeige_tc};
         *flags[mode] = true;
         w->ShowShot(MakeShot(100, 50, true, true));
-        QCOMPARE(w->SerieSchuss->Count(), 100);
+        QCOMPARE(w->ChartView.SerieSchuss->Count(), 100);
         QVERIFY(w->State.ShotShown);
-        QVERIFY(w->OverA->isVisible());
+        QVERIFY(w->ChartView.OverA->isVisible());
     }
 
     // Each arrow shows exactly while the last drawn shot overflowed its channel.
@@ -368,34 +368,34 @@ private slots:
         ShowAllShots();
         w->ShowShot(MakeShot(10, 5, !overA, !overV));
         w->ShowShot(MakeShot(10, 5, overA, overV));
-        QCOMPARE(w->OverA->isVisible(), overA);
-        QCOMPARE(w->OverV->isVisible(), overV);
+        QCOMPARE(w->ChartView.OverA->isVisible(), overA);
+        QCOMPARE(w->ChartView.OverV->isVisible(), overV);
         // They stay whole on the chart, at their places when it is large enough.
-        const QRect chart = w->XYChart->rect();
-        QVERIFY(chart.contains(w->OverA->geometry()));
-        QVERIFY(chart.contains(w->OverV->geometry()));
-        w->XYChart->setFixedSize(1300, 900);
-        QCOMPARE(w->OverA->geometry(), QRect(560, 10, 41, 35));
-        QCOMPARE(w->OverV->geometry(), QRect(1150, 395, 36, 45));
-        QCOMPARE(w->UTracker->geometry().bottomRight(), QPoint(1300 - 5, 900 - 5));
-        w->XYChart->setFixedSize(700, 400);
-        QVERIFY(w->XYChart->rect().contains(w->OverV->geometry()));
-        QVERIFY(w->XYChart->rect().contains(w->Debugmemo->geometry()));
+        const QRect chart = w->ChartView.XYChart->rect();
+        QVERIFY(chart.contains(w->ChartView.OverA->geometry()));
+        QVERIFY(chart.contains(w->ChartView.OverV->geometry()));
+        w->ChartView.XYChart->setFixedSize(1300, 900);
+        QCOMPARE(w->ChartView.OverA->geometry(), QRect(560, 10, 41, 35));
+        QCOMPARE(w->ChartView.OverV->geometry(), QRect(1150, 395, 36, 45));
+        QCOMPARE(w->ChartView.UTracker->geometry().bottomRight(), QPoint(1300 - 5, 900 - 5));
+        w->ChartView.XYChart->setFixedSize(700, 400);
+        QVERIFY(w->ChartView.XYChart->rect().contains(w->ChartView.OverV->geometry()));
+        QVERIFY(w->ChartView.XYChart->rect().contains(w->ChartView.Debugmemo->geometry()));
     }
 
     void clearShot()
     {
         ShowAllShots();
         w->ShowShot(MakeShot(100, 50));
-        w->SerieKennwerte->AddXY(1, 2);
+        w->ChartView.SerieKennwerte->AddXY(1, 2);
         w->ClearShot();
-        QCOMPARE(w->SerieSchuss->Count(), 0);
-        QCOMPARE(w->SerieKennwerte->Count(), 0);
+        QCOMPARE(w->ChartView.SerieSchuss->Count(), 0);
+        QCOMPARE(w->ChartView.SerieKennwerte->Count(), 0);
         QVERIFY(!w->State.ShotShown);
         // "Kennlinie löschen" of the popup menu does the same.
         w->ShowShot(MakeShot(100, 50));
         w->Kennlinie1->trigger();
-        QCOMPARE(w->SerieSchuss->Count(), 0);
+        QCOMPARE(w->ChartView.SerieSchuss->Count(), 0);
     }
 
     // Whole-pixel distances, rounded: the first of equally near points wins,
@@ -434,18 +434,18 @@ private slots:
             shot.IcValues[i] = 250 + 240 * std::cos(i * 0.0071);
         }
         w->ShowShot(shot);
-        TChartSeries *s = w->SerieSchuss;
+        TChartSeries *s = w->ChartView.SerieSchuss;
         QList<int> xs, ys;
         for (int i = 0; i < shot.Count; ++i) {
             xs << s->CalcXPos(i);
             ys << s->CalcYPos(i);
         }
-        const QRect plot = w->XYChart->PlotRect();
+        const QRect plot = w->ChartView.XYChart->PlotRect();
         for (int k = 0; k < 40; ++k) {
             const QPoint mouse(plot.left() + (k * 97) % plot.width(), plot.top() + (k * 61) % plot.height());
             int expected = -1, found = -1;
             FindNearestScreenPoint(xs.constData(), ys.constData(), xs.size(), mouse.x(), mouse.y(), expected);
-            w->FindNearestPoint(s, mouse.x(), mouse.y(), found);
+            w->ChartView.FindNearestPoint(s, mouse.x(), mouse.y(), found);
             QCOMPARE(found, expected);
         }
     }
@@ -462,54 +462,55 @@ private slots:
         shot.IcValues = {100, 100, 300};
         w->ShowShot(shot);
         QApplication::processEvents();
-        TChartSeries *s = w->SerieSchuss;
+        TChartSeries *s = w->ChartView.SerieSchuss;
         // The first two points are one: the first wins.
         const QPoint mid(s->CalcXPos(0) + 2, s->CalcYPos(0) - 1);
         int index = -1;
-        w->FindNearestPoint(s, mid.x(), mid.y(), index);
+        w->ChartView.FindNearestPoint(s, mid.x(), mid.y(), index);
         QCOMPARE(index, 0);
 
-        QTest::mouseMove(w->XYChart, QPoint(s->CalcXPos(2), s->CalcYPos(2) + 3));
-        QCOMPARE(w->CursorVoltage, 10.0);
-        QCOMPARE(w->CursorCurrent, 300.0);
+        QTest::mouseMove(w->ChartView.XYChart, QPoint(s->CalcXPos(2), s->CalcYPos(2) + 3));
+        QCOMPARE(w->ChartView.CursorVoltage, 10.0);
+        QCOMPARE(w->ChartView.CursorCurrent, 300.0);
         QCOMPARE(w->Stromcursor->Value(), 300.0);
         QCOMPARE(w->Spannungcursor->Value(), 10.0);
         QCOMPARE(w->Stromcursor->palette().color(QPalette::Text), QColor(Qt::red));
         QCOMPARE(w->Spannungcursor->palette().color(QPalette::Text), QColor(Qt::blue));
-        QTest::mouseMove(w->XYChart, mid);
-        QCOMPARE(w->CursorVoltage, 5.0);
+        QTest::mouseMove(w->ChartView.XYChart, mid);
+        QCOMPARE(w->ChartView.CursorVoltage, 5.0);
 
         // Outside the plotting area.
-        const QRect plot = w->XYChart->PlotRect();
-        QTest::mouseMove(w->XYChart, QPoint(plot.left() - 3, s->CalcYPos(2)));
-        QCOMPARE(w->CursorVoltage, 5.0);
+        const QRect plot = w->ChartView.XYChart->PlotRect();
+        QTest::mouseMove(w->ChartView.XYChart, QPoint(plot.left() - 3, s->CalcYPos(2)));
+        QCOMPARE(w->ChartView.CursorVoltage, 5.0);
         // Cursor off: the tools go and the read-out stays.
         w->usecursor->setChecked(false);
-        QVERIFY(!w->xyCursor->Active());
-        QVERIFY(!w->Nearestpoint->Active());
-        QTest::mouseMove(w->XYChart, QPoint(s->CalcXPos(2), s->CalcYPos(2)));
-        QCOMPARE(w->CursorVoltage, 5.0);
+        QVERIFY(!w->ChartView.xyCursor->Active());
+        QVERIFY(!w->ChartView.Nearestpoint->Active());
+        QTest::mouseMove(w->ChartView.XYChart, QPoint(s->CalcXPos(2), s->CalcYPos(2)));
+        QCOMPARE(w->ChartView.CursorVoltage, 5.0);
         w->usecursor->setChecked(true);
-        QVERIFY(w->xyCursor->Active());
+        QVERIFY(w->ChartView.xyCursor->Active());
         // No shot shown.
         const QPoint third(s->CalcXPos(2), s->CalcYPos(2));
         w->ClearShot();
-        QTest::mouseMove(w->XYChart, third);
-        QCOMPARE(w->CursorVoltage, 5.0);
+        QTest::mouseMove(w->ChartView.XYChart, third);
+        QCOMPARE(w->ChartView.CursorVoltage, 5.0);
     }
 
     void schussbildCheckBox()
     {
         w->Schussbild->setChecked(false);
-        QVERIFY(!w->SerieSchuss->Active());
+        QVERIFY(!w->ChartView.SerieSchuss->Active());
         w->Schussbild->setChecked(true);
-        QVERIFY(w->SerieSchuss->Active());
+        QVERIFY(w->ChartView.SerieSchuss->Active());
     }
 
     // The raw-value window's chart follows the main chart's axes.
     void rawChartFollows()
     {
         FoOriginal = new TFoOriginal;
+        w->SetRawWindow(FoOriginal);
         w->State.VRow = 3;
         w->State.ARow = 6;
         w->ApplyScales();
@@ -541,12 +542,12 @@ private slots:
         w->State.VRow = 3;
         w->State.ARow = 6;
         w->ApplyScales();
-        w->SerieKennwerte->AddXY(2, 12.5);
-        w->SerieKennwerte->AddXY(4, 37.25);
-        w->XYChart->replot(QCustomPlot::rpImmediateRefresh);
-        QCOMPARE(w->SerieKennwerte->LastDrawnMarks(), marks);
+        w->ChartView.SerieKennwerte->AddXY(2, 12.5);
+        w->ChartView.SerieKennwerte->AddXY(4, 37.25);
+        w->ChartView.XYChart->replot(QCustomPlot::rpImmediateRefresh);
+        QCOMPARE(w->ChartView.SerieKennwerte->LastDrawnMarks(), marks);
 
-        const QVector<QString> labels = w->XYChart->BottomAxis()->Axis()->tickVectorLabels();
+        const QVector<QString> labels = w->ChartView.XYChart->BottomAxis()->Axis()->tickVectorLabels();
         QVERIFY(!labels.isEmpty());
         for (const QString &label : labels)
             QVERIFY2(label.contains(chosen) && !label.contains(other), qPrintable(label));
@@ -560,11 +561,11 @@ private slots:
     {
         DebugModus = false;
         w->DebugLog(QStringLiteral("unseen"));
-        QCOMPARE(w->Debugmemo->toPlainText(), QString());
+        QCOMPARE(w->ChartView.Debugmemo->toPlainText(), QString());
         DebugModus = true;
         for (int i = 1; i <= 1003; ++i)
             w->DebugLog(QStringLiteral("line %1").arg(i));
-        const QTextDocument *doc = w->Debugmemo->document();
+        const QTextDocument *doc = w->ChartView.Debugmemo->document();
         QCOMPARE(doc->blockCount(), 1000);
         QCOMPARE(doc->firstBlock().text(), QStringLiteral("line 4"));
         QCOMPARE(doc->lastBlock().text(), QStringLiteral("line 1003"));
@@ -597,23 +598,23 @@ private slots:
         w = NewWindowWithoutDevices();
         w->show();
         w->StartuptimerTimer();
-        QCOMPARE(w->ITracker->value(), 8); // the start-up's rows: 400 A range
+        QCOMPARE(w->ChartView.ITracker->value(), 8); // the start-up's rows: 400 A range
         QTRY_COMPARE_WITH_TIMEOUT(w->State.CurrentScopeState, ScopeState::Aktiv, SafetyNetMs);
         w->StartStop();
         QTRY_VERIFY_WITH_TIMEOUT(w->State.ShotShown, SafetyNetMs);
         const TSchuss &shot = w->State.CurrentShot;
         QVERIFY(shot.Count > 1000);
         QVERIFY(shot.MesspunktIndex > 0 && shot.MesspunktIndex < shot.Count);
-        TChartSeries *s = w->SerieSchuss;
+        TChartSeries *s = w->ChartView.SerieSchuss;
         QCOMPARE(s->Count(), qsizetype(shot.Count));
         QCOMPARE(s->XValue(shot.Count - 1), shot.VceValues[shot.Count - 1]);
         QCOMPARE(s->PointColor(shot.MesspunktIndex - 1), QColor(Qt::red));
         QCOMPARE(s->PointColor(shot.MesspunktIndex), VkQColor(VkColor::Green));
         QCOMPARE(w->State.CurrentRange, 1);
         QCOMPARE(w->State.ARow, ADC_A[1].Scale);
-        QCOMPARE(w->ITracker->value(), ADC_A[1].Scale);
-        CompareAxis(w->XYChart->LeftAxis(), {-22, 222, 20});
-        QVERIFY(!w->OverA->isVisible());
+        QCOMPARE(w->ChartView.ITracker->value(), ADC_A[1].Scale);
+        CompareAxis(w->ChartView.XYChart->LeftAxis(), {-22, 222, 20});
+        QVERIFY(!w->ChartView.OverA->isVisible());
         w.reset();
     }
 
@@ -621,7 +622,7 @@ private slots:
     // the settings that the end of the program writes.
     void chartEditor()
     {
-        w->SerieKennwerte->SetSeriesColor(QColor(1, 2, 3));
+        w->ChartView.SerieKennwerte->SetSeriesColor(QColor(1, 2, 3));
         ModalCatcher catcher;
         w->ShowChartEditor();
         QCOMPARE(w->State.ChartSeries[1].Color, VkColorValue(QColor(1, 2, 3)));

@@ -1,24 +1,24 @@
-// The result files of the main window: a CSV file and a picture per stored
-// curve (or of the characteristic values outside family mode) in the folder
-// of the measurement series, the save button and the data-path button.
-
-#include "tfovk431.h"
+#include "curvefiles.h"
 
 #include "chartlayer.h"
 #include "chartseries.h"
+#include "curvefamily.h"
 #include "resultfiles.h"
+#include "vk431state.h"
+#include "xychartview.h"
 
 #include "znlib_eingabe.h"
 #include "znlib_msg.h"
 #include "znlib_pfaddlg.h"
 #include "znlib_program.h"
 #include "znlib_settings.h"
+#include "znlib_str.h"
 #include "znlib_textfile.h"
 #include "znlib_translator.h"
 #include "znlib_vars.h"
 
 #include <QCheckBox>
-#include <QDir>
+#include <QDate>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -59,48 +59,69 @@ const QString Programm = QStringLiteral("Programm");
 
 } // namespace
 
-QString TFoVK431::CurrentResultFolder() const
+TCurveFiles::TCurveFiles(TVK431State &state, const TFamilyControls &controls, TXYChartView &chart,
+                         TCurveFamily &family, QWidget *parent)
+    : s(state)
+    , c(controls)
+    , m_chart(chart)
+    , m_family(family)
+    , m_parent(parent)
 {
-    return ResultFolder(Datapath, editTestname->text());
 }
 
-QString TFoVK431::ResultBaseName(int n) const
+TCurveFiles::~TCurveFiles() = default;
+
+QString TCurveFiles::CurrentResultFolder() const
 {
-    return n == 0 ? ValuesBaseName(EditKennlinientitle->text()) : CurveBaseName(n, Series[n - 1]->Title());
+    return ResultFolder(Datapath, c.editTestname->text());
 }
 
-QList<int> TFoVK431::CurvesToWrite(bool all, int n) const
+void TCurveFiles::SetDefaultTestName()
 {
-    if (!KLSchar->isChecked())
+    if (!c.editTestname->text().isEmpty())
+        return;
+    const QDate today = QDate::currentDate();
+    c.editTestname->setText(IntToStrZero(today.year(), 4) + IntToStrZero(today.month(), 2) +
+                            IntToStrZero(today.day(), 2));
+}
+
+QString TCurveFiles::ResultBaseName(int n) const
+{
+    return n == 0 ? ValuesBaseName(c.EditKennlinientitle->text()) : CurveBaseName(n, m_chart.Series[n - 1]->Title());
+}
+
+QList<int> TCurveFiles::CurvesToWrite(bool all, int n) const
+{
+    if (!c.KLSchar->isChecked())
         return {0};
     QList<int> curves;
     for (int i = 1; i <= 16; ++i)
-        if (all ? State.TracesWithData.contains(i) : i == n)
+        if (all ? s.TracesWithData.contains(i) : i == n)
             curves.append(i);
     return curves;
 }
 
-bool TFoVK431::SaveAllCurvesCsv()
+bool TCurveFiles::SaveAllCurvesCsv()
 {
     return SaveCsvFiles(CurvesToWrite(true, 0));
 }
 
-bool TFoVK431::SaveCurveCsv(int n)
+bool TCurveFiles::SaveCurveCsv(int n)
 {
     return SaveCsvFiles(CurvesToWrite(false, n));
 }
 
-bool TFoVK431::SaveAllCurveImages()
+bool TCurveFiles::SaveAllCurveImages()
 {
     return SaveImages(CurvesToWrite(true, 0));
 }
 
-bool TFoVK431::SaveCurveImage(int n)
+bool TCurveFiles::SaveCurveImage(int n)
 {
     return SaveImages(CurvesToWrite(false, n));
 }
 
-bool TFoVK431::SaveCsvFiles(const QList<int> &curves)
+bool TCurveFiles::SaveCsvFiles(const QList<int> &curves)
 {
     SetDefaultTestName();
     TBusyCursor busy;
@@ -108,7 +129,7 @@ bool TFoVK431::SaveCsvFiles(const QList<int> &curves)
     CreateResultFolder(folder);
     try {
         for (int n : curves) {
-            const TChartSeries &series = n == 0 ? *SerieKennwerte : *Series[n - 1];
+            const TChartSeries &series = n == 0 ? *m_chart.SerieKennwerte : *m_chart.Series[n - 1];
             // A curve without points (the first shot overflowed) would give
             // an empty file that looks like a measurement: none, and a word.
             if (series.Count() == 0) {
@@ -121,13 +142,13 @@ bool TFoVK431::SaveCsvFiles(const QList<int> &curves)
         }
     } catch (const EResultFileError &error) {
         busy.Restore();
-        ShowFileError(this, error);
+        ShowFileError(m_parent, error);
         return false;
     }
     return true;
 }
 
-bool TFoVK431::SaveImages(const QList<int> &curves)
+bool TCurveFiles::SaveImages(const QList<int> &curves)
 {
     SetDefaultTestName();
     TBusyCursor busy;
@@ -135,71 +156,70 @@ bool TFoVK431::SaveImages(const QList<int> &curves)
     CreateResultFolder(folder);
     std::optional<EResultFileError> failure;
     try {
-        SerieKennwerte->SetActive(false);
-        for (int n : curves) {
-            // The chart shows the one curve alone.
-            const TChartSeries *shown = n == 0 ? SerieKennwerte : Series[n - 1];
-            for (int i = 0; i < XYChart->SeriesCount(); ++i)
-                XYChart->Series(i)->SetActive(XYChart->Series(i) == shown);
-            // On the axes the user saw when the curve was stored, whatever
-            // the screen shows now.
-            if (State.SpeichernalsJPG) {
-                if (!ShotImage)
-                    ShotImage = std::make_unique<QImage>();
-                {
-                    const TPictureAxesScope axes(XYChart, CurvePictureAxes(n));
-                    *ShotImage = JpegPicture(XYChart);
-                }
-                SaveJpegFile(*ShotImage, folder, ResultBaseName(n));
-            } else {
-                const TPictureAxesScope axes(XYChart, CurvePictureAxes(n));
-                SaveBitmapFile(XYChart, folder, ResultBaseName(n));
-            }
-        }
+        m_chart.SerieKennwerte->SetActive(false);
+        for (int n : curves)
+            SaveImage(n, folder);
     } catch (const EResultFileError &error) {
         failure = error;
     }
     RestoreSeriesVisibility();
     busy.Restore();
     if (failure)
-        ShowFileError(this, *failure);
+        ShowFileError(m_parent, *failure);
     return !failure;
 }
 
-TPictureAxes TFoVK431::CurvePictureAxes(int n) const
+void TCurveFiles::SaveImage(int n, const QString &folder)
 {
-    if (n >= 1 && n <= 16 && CurveAxes[n - 1].Valid)
-        return CurveAxes[n - 1];
-    return ScreenAxes(XYChart);
+    TChart *chart = m_chart.XYChart;
+    // The chart shows the one curve alone.
+    const TChartSeries *shown = n == 0 ? m_chart.SerieKennwerte : m_chart.Series[n - 1];
+    for (int i = 0; i < chart->SeriesCount(); ++i)
+        chart->Series(i)->SetActive(chart->Series(i) == shown);
+    // On the axes the user saw when the curve was stored, whatever the
+    // screen shows now.
+    if (s.SpeichernalsJPG) {
+        if (!ShotImage)
+            ShotImage = std::make_unique<QImage>();
+        {
+            const TPictureAxesScope axes(chart, m_family.CurvePictureAxes(n));
+            *ShotImage = JpegPicture(chart);
+        }
+        SaveJpegFile(*ShotImage, folder, ResultBaseName(n));
+    } else {
+        const TPictureAxesScope axes(chart, m_family.CurvePictureAxes(n));
+        SaveBitmapFile(chart, folder, ResultBaseName(n));
+    }
 }
 
-void TFoVK431::RestoreSeriesVisibility()
+void TCurveFiles::RestoreSeriesVisibility()
 {
     for (int n = 1; n <= 16; ++n)
-        Series[n - 1]->SetActive(State.TracesWithData.contains(n));
-    SerieKennwerte->SetActive(true);
-    SerieSchuss->SetActive(Schussbild->isChecked());
-    RepaintChartList();
+        m_chart.Series[n - 1]->SetActive(s.TracesWithData.contains(n));
+    m_chart.SerieKennwerte->SetActive(true);
+    m_chart.SchussbildChange();
+    m_family.RepaintChartList();
 }
 
-void TFoVK431::SaveallBtnClick()
+void TCurveFiles::SaveallBtnClick()
 {
     SetDefaultTestName();
-    if (KLSchar->isChecked() && QFileInfo(CurrentResultFolder()).isDir() &&
+    if (c.KLSchar->isChecked() && QFileInfo(CurrentResultFolder()).isDir() &&
         !AskYesNo(TranslateText(QStringLiteral("Messreihe existiert bereits,<BR>Vorhandene Daten überschreiben ?"))))
         return;
     // A file error ends the save: the data count as unsaved and the last
     // series is not recorded in the settings.
     if (!SaveAllCurvesCsv() || !SaveAllCurveImages())
         return;
-    State.DataSaved = true;
+    s.DataSaved = true;
     IniWriteString(Programm, QStringLiteral("LetzterVersuchsPfad"), CurrentResultFolder());
-    IniWriteInteger(Programm, QStringLiteral("LetzteVersuchsNr"), EditKennlinienNr->value());
+    IniWriteInteger(Programm, QStringLiteral("LetzteVersuchsNr"), c.EditKennlinienNr->value());
 }
 
-void TFoVK431::testpfadButtonClick()
+void TCurveFiles::testpfadButtonClick()
 {
-    const QString result = SelectFolder(TranslateText(QStringLiteral("Pfad für Datenablage")), testpfad->text(), Datapath);
+    const QString result =
+        SelectFolder(TranslateText(QStringLiteral("Pfad für Datenablage")), c.testpfad->text(), Datapath);
     if (result.isEmpty() || !QFileInfo(FsPath(result)).isDir()) {
         ShowErrorMsg(TranslateText(QStringLiteral("Pfad ")) + result +
                          TranslateText(QStringLiteral(" konnte nicht erstellt werden")),
@@ -207,8 +227,8 @@ void TFoVK431::testpfadButtonClick()
         return;
     }
     Datapath = result;
-    testpfad->setText(Datapath);
+    c.testpfad->setText(Datapath);
     IniWriteString(QStringLiteral("PATH"), QStringLiteral("DataPath"), Datapath);
-    IniWriteString(Programm, QStringLiteral("LetzterVersuchsPfad"), Datapath + u'/' + editTestname->text());
-    IniWriteInteger(Programm, QStringLiteral("LetzteVersuchsNr"), EditKennlinienNr->value());
+    IniWriteString(Programm, QStringLiteral("LetzterVersuchsPfad"), Datapath + u'/' + c.editTestname->text());
+    IniWriteInteger(Programm, QStringLiteral("LetzteVersuchsNr"), c.EditKennlinienNr->value());
 }
