@@ -11,7 +11,7 @@
 #
 #   bench/shot_cpu.sh [BUILD_DIR]        # default: build
 #
-# SHOTS=5000 makes a long run (0.1 A steps from 10 A; up to 8,000 shots).
+# SHOTS=5000 makes a long run (series of 780 shots one after the other).
 # TIMERDELAY sets the series' pause between shots in ms (default 100).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -29,7 +29,7 @@ if [ -z "${VK_SHOT_CPU_WORK:-}" ]; then
   for f in app/VK431 sim/vk-bench; do
     [ -x "$build/$f" ] || fail "$build/$f is not built"
   done
-  [ "$shots" -gt "$((warmup + 10))" ] && [ "$shots" -le 8000 ] || fail "SHOTS must lie between $((warmup + 11)) and 8000"
+  [ "$shots" -gt "$((warmup + 10))" ] || fail "SHOTS must be more than $((warmup + 10))"
   # Its own folder for everything the run writes, the window manager's files,
   # the program's runtime folder (its single-copy lock) and temporary files.
   work="$(mktemp -d "${TMPDIR:-/tmp}/vk-shotcpu.XXXXXX")"
@@ -78,18 +78,43 @@ key() {
   xdotool key --clearmodifiers "$@"
 }
 
-# One series: $1 the shot display on (1) or off (0), $2 the raw-value window
-# on or off. Sets result to "ms_per_shot rss_kb_at_start rss_kb_at_end".
-series() {
-  local display="$1" raw="$2" max
+# Waits until the simulator has fired pulse $1 and returns as soon as it
+# has, so that what is read next is keyed to that pulse.
+await_pulse() {
+  local want="$1" p last="" idle=0
+  while :; do
+    p="$(pulses)"
+    [ "$p" -ge "$want" ] && return 0
+    if [ "$p" = "$last" ]; then
+      idle=$((idle + 1))
+      # Twenty seconds without a pulse: the series stopped early.
+      [ "$idle" -lt 4000 ] || fail "the series stopped at pulse $p, before pulse $want"
+    else
+      idle=0 last="$p"
+    fi
+    sleep 0.005
+  done
+}
+
+# The shots of one run go in series of a length the set can give (load
+# currents from 10 A in 1 A steps, at most 790 A); a longer run starts the
+# series again with Space. Measured from the 10th shot of the first series,
+# within each series (the pauses between series are left out).
+length=$((shots < 780 ? shots : 780))
+count=$(((shots + length - 1) / length))
+
+# One run: $1 the shot display on (1) or off (0), $2 the raw-value window on
+# or off. Sets result to "ms_per_shot rss_kb_at_start rss_kb_at_end".
+run_program() {
+  local display="$1" raw="$2"
   run="$work/run.$display$raw.$round"
   fail_log="$run/vk-pulsesim.log"
   mkdir -p "$run/Config"
-  max="$(awk -v n="$shots" 'BEGIN { printf "%.1f", 10 + 0.1 * (n - 1) }')"
   printf '%s\r\n' \
     "[BETRIEBSART]" "Betriebsart=1" "Timerdelay=$delay" "Gatespannung=15" \
-    "Automatik_StartWert=10" "Automatik_IncWert=0.1" "Automatik_MaxStrom=$max" "Automatik_autoinc=true" \
-    "" "[Charteinstellungen]" "Schussanzeige_oc=$([ "$display" = 1 ] && echo true || echo false)" "" \
+    "Automatik_StartWert=10" "Automatik_IncWert=1" "Automatik_MaxStrom=$((10 + length - 1))" \
+    "Automatik_autoinc=true" "" \
+    "[Charteinstellungen]" "Schussanzeige_oc=$([ "$display" = 1 ] && echo true || echo false)" "" \
     > "$run/Config/ZARVENT.INI"
   VK_RUN_DIR="$run" "$build/sim/vk-bench" "$build/app/VK431" > "$run/program.log" 2>&1 &
   bench_pid=$!
@@ -110,32 +135,28 @@ series() {
     wait_for 300 bash -c "xdotool search --onlyvisible --name '^XY-Zeit\$' >/dev/null 2>&1" ||
       fail "F2 did not show the raw-value window"
   fi
-  key space
-  local c0 p0 r0 c1 p1 r1 p last=""
-  wait_for 600 bash -c "[ \$(awk '/^   pulse [0-9]+ fired/ { n = \$2 } END { print n + 0 }' '$run/vk-pulsesim.log') -ge $warmup ]" ||
-    fail "the series did not reach its ${warmup}th shot"
-  # Keyed to the pulse: read as soon as the count moves on.
-  p0="$(pulses)"
-  while [ "$(pulses)" = "$p0" ]; do sleep 0.005; done
-  c0="$(cpu_ticks)" r0="$(rss_kb)" p0="$(pulses)"
-  local idle=0
-  while :; do
-    p="$(pulses)"
-    [ "$p" -ge "$shots" ] && break
-    if [ "$p" = "$last" ]; then
-      idle=$((idle + 1))
-      # Ten seconds without a pulse: the series stopped early.
-      [ "$idle" -lt 2000 ] || fail "the series stopped after $p of $shots shots"
+  local ticks_sum=0 pulses_sum=0 r0="" r1 c0 p0 c1 s first
+  for s in $(seq "$count"); do
+    first=$(((s - 1) * length + 1))
+    key space
+    if [ "$s" = 1 ]; then
+      await_pulse "$warmup"
     else
-      idle=0 last="$p"
+      await_pulse "$first"
     fi
-    sleep 0.005
+    c0="$(cpu_ticks)" p0="$(pulses)"
+    [ -n "$r0" ] || r0="$(rss_kb)"
+    await_pulse "$((s * length))"
+    c1="$(cpu_ticks)"
+    ticks_sum=$((ticks_sum + c1 - c0))
+    pulses_sum=$((pulses_sum + $(pulses) - p0))
+    # The series has ended when the set has heard nothing for two seconds.
+    wait_for 300 quiet || fail "the series does not end"
   done
-  c1="$(cpu_ticks)" r1="$(rss_kb)" p1="$(pulses)"
-  wait_for 100 quiet || true
+  r1="$(rss_kb)"
   end_processes "$bench_pid"
   bench_pid=""
-  result="$(awk -v c="$((c1 - c0))" -v p="$((p1 - p0))" -v t="$ticks" -v r0="$r0" -v r1="$r1" \
+  result="$(awk -v c="$ticks_sum" -v p="$pulses_sum" -v t="$ticks" -v r0="$r0" -v r1="$r1" \
     'BEGIN { printf "%.2f %d %d", c * 1000 / t / p, r0, r1 }')"
 }
 
@@ -144,7 +165,7 @@ declare -A names=([11]="shot display and raw-value window on" [10]="shot display
 declare -A results
 for round in $(seq "$repeats"); do
   for config in 11 10 01 00; do
-    series "${config:0:1}" "${config:1:1}"
+    run_program "${config:0:1}" "${config:1:1}"
     results[$config]+="$result;"
     read -r ms r0 r1 <<< "$result"
     printf 'round %d, %-38s %7.2f ms per shot, RSS %d -> %d kB\n' "$round" "${names[$config]}:" "$ms" "$r0" "$r1"
@@ -152,8 +173,8 @@ for round in $(seq "$repeats"); do
 done
 
 median() { tr ';' '\n' | awk 'NF { print $1 }' | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-printf '\nProcessor time of the program per shot, %d shots a series (from the %dth), medians of %d rounds\n\n' \
-  "$shots" "$warmup" "$repeats"
+printf '\nProcessor time of the program per shot, %d shots a run (from the %dth), medians of %d rounds\n\n' \
+  "$((count * length))" "$warmup" "$repeats"
 printf '| %-38s | %10s | %-22s |\n' setting "ms / shot" "RSS at start -> end"
 printf '|%s|%s|%s|\n' "----------------------------------------" "------------" "------------------------"
 for config in 11 10 01 00; do
