@@ -7,6 +7,7 @@
 // that the language files reach it.
 
 #include "chartaxis.h"
+#include "chartvalues.h"
 
 #include <QColor>
 #include <QImage>
@@ -107,6 +108,10 @@ public:
     // Device pixels per pixel of the drawing in progress beyond the painter's
     // own transform (a recorded drawing that a printer scales up).
     QPointF OutputScale() const { return m_outputScale; }
+    // Whether the first count values ascend (IsAscending); the answer for the
+    // last large array asked about is kept with the array, so that series
+    // sharing their x values (a shot's times) check them once.
+    bool Ascending(const TChartValues &x, qsizetype count);
 
 signals:
     // A click (press and release without dragging) on an axis' line, labels or title.
@@ -125,6 +130,8 @@ protected:
 
 private:
     void PrepareDrawing();
+    bool OverlayInUse() const;
+    void SetOverlayMode();
     void SyncLegend();
     TChartAxis *AxisAt(const QPoint &pos) const;
     void RequestMenu(const QPoint &pos, const QPoint &globalPos, Qt::KeyboardModifiers modifiers);
@@ -149,4 +156,7 @@ private:
     int m_printMargin = 5;
     QPointF m_outputScale = QPointF(1, 1);
     bool m_replotted = false; // the overlay has a buffer of its own only after a first replot
+    TChartValues m_ascendingValues; // held, so that its values cannot change
+    qsizetype m_ascendingCount = -1;
+    bool m_ascending = false;
 };

@@ -3,10 +3,13 @@
 #include "chartaxis.h"
 #include "chartformat.h"
 #include "chartlayer.h"
+#include "chartraster.h"
+#include "chartsamples.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 TChartSeries::TChartSeries(TChart *chart, TChartSeriesKind kind, const QString &title)
@@ -328,10 +331,47 @@ TCellRect TChartSeries::PaintedCells(const QPainter *painter, const TDeviceMap &
                      qint64(std::ceil(clip.bottom() * device.sy + device.ty)) - 1};
 }
 
+bool TChartSeries::DrawSamplesOnPixels(QPainter *painter, const TPixelMap &map, const TDeviceMap &device,
+                                       const QVector<TRun> &runs, qsizetype first)
+{
+    const TCellRect area = PaintedCells(painter, device);
+    const bool ascending = m_chart->Ascending(m_x, m_count);
+    const bool opaque = std::all_of(runs.begin(), runs.end(), [this](const TRun &run) {
+        return (run.color.isValid() ? run.color : m_color).alpha() == 255;
+    });
+    // Into the painter's own pixels where it sets them as they are, else on a
+    // canvas drawn in one go.
+    TRaster direct = opaque ? PainterRaster(painter, area) : TRaster();
+    std::optional<TPixelCanvas> canvas;
+    if (!direct.bits) {
+        canvas.emplace(area);
+        if (canvas->IsEmpty())
+            return false;
+    }
+    for (const TRun &run : runs) {
+        const QColor color = run.color.isValid() ? run.color : m_color;
+        TRaster &raster = canvas ? canvas->Raster(color) : direct;
+        if (!canvas)
+            raster.pixel = color.rgba();
+        // The segment into a run's first point belongs to the run.
+        m_lastDrawnPoints += DrawSamples(raster, m_x.constData(), m_y.constData(), std::max(run.first - 1, first),
+                                         run.last + 1, map, ascending);
+    }
+    if (canvas)
+        canvas->PaintTo(painter, device);
+    return true;
+}
+
 void TChartSeries::DrawLines(QCPPainter *painter, const TPixelMap &map, const TDeviceMap &device, qsizetype first,
                              qsizetype last)
 {
     const QVector<TRun> runs = ColorRuns(first, last);
+    const bool vectorized = painter->modes().testFlag(QCPPainter::pmVectorized);
+    const bool pixels =
+        !vectorized && device.sx == 1 && device.sy == 1 && painter->device()->devType() != QInternal::Picture;
+    // On pixels, thinned: straight from the samples.
+    if (pixels && m_thinning && DrawSamplesOnPixels(painter, map, device, runs, first))
+        return;
     const TCellRect visible = VisibleCells(device);
     const bool reuse = m_cache.valid && m_cache.version == m_version && m_cache.map == map
         && m_cache.visible == visible && m_cache.first == first && m_cache.last == last
@@ -348,8 +388,7 @@ void TChartSeries::DrawLines(QCPPainter *painter, const TPixelMap &map, const TD
     }
     for (const TPixelCurve &curve : m_cache.curves)
         m_lastDrawnPoints += curve.cells.size();
-    const bool vectorized = painter->modes().testFlag(QCPPainter::pmVectorized);
-    if (!vectorized && device.sx == 1 && device.sy == 1 && painter->device()->devType() != QInternal::Picture) {
+    if (pixels) {
         // On pixels: set them here, draw them in one go.
         TPixelCanvas canvas(PaintedCells(painter, device));
         if (!canvas.IsEmpty()) {

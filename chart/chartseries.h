@@ -124,6 +124,8 @@ private:
     TCellRect PaintedCells(const QPainter *painter, const TDeviceMap &device) const;
     void DrawLines(QCPPainter *painter, const TPixelMap &map, const TDeviceMap &device, qsizetype first,
                    qsizetype last);
+    bool DrawSamplesOnPixels(QPainter *painter, const TPixelMap &map, const TDeviceMap &device,
+                             const QVector<TRun> &runs, qsizetype first);
     void DrawPointsAndMarks(QCPPainter *painter, const TPixelMap &map, const TDeviceMap &device, qsizetype first,
                             qsizetype last);
     void DataChanged();
@@ -148,7 +150,8 @@ private:
     qsizetype m_lastDrawnPoints = 0;
     QStringList m_lastDrawnMarks;
 
-    // The thinned curves of the last drawing, kept while nothing they depend on changes.
+    // The thinned curves of the last drawing on a device without pixels of
+    // its own, kept while nothing they depend on changes.
     struct TCache {
         quint64 version = 0;
         TPixelMap map;
