@@ -282,7 +282,7 @@ bool TChart::Print(QPrinter *printer)
 
 void TChart::Repaint()
 {
-    replot(rpQueuedRefresh);
+    replot(rpQueuedReplot);
 }
 
 void TChart::RequestRedraw()

@@ -91,7 +91,9 @@ public:
     int PrintMargin() const { return m_printMargin; }
     void SetPrintMargin(int percent) { m_printMargin = percent; }
 
-    // Redraws now.
+    // Redraws at the next turn of the event loop, where the window is painted
+    // anyway: changes made right after (a point added after a shot) are drawn
+    // in the same redraw. RenderImage and Draw draw themselves.
     void Repaint();
     // Redraws at the next turn of the event loop; requests add up to one.
     void RequestRedraw();
