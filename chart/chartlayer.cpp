@@ -96,6 +96,7 @@ bool TChart::LegendVisible() const
 void TChart::SetLegendVisible(bool visible)
 {
     legend->setVisible(visible);
+    SyncLegend();
     RequestRedraw();
 }
 
@@ -389,7 +390,8 @@ void TChart::PrepareDrawing()
 
 void TChart::SyncLegend()
 {
-    if (!legend)
+    // A hidden legend is brought up to date when it is shown.
+    if (!legend || !legend->visible())
         return;
     legend->clearItems();
     for (TChartSeries *series : m_series) {
