@@ -240,14 +240,7 @@ void TSamplePass::Feed(const double *x, const double *y, qsizetype from, qsizety
         TCellRect bounds;
         if (!MapChunk(x + i, y + i, n, map, cx, cy, bounds)) {
             // Points far away or not to be drawn: one by one.
-            for (int k = 0; k < n; ++k) {
-                const double px = map.ax * (x[i + k] - map.x0) + map.bx;
-                const double py = map.ay * (y[i + k] - map.y0) + map.by;
-                if (std::isfinite(px) && std::isfinite(py))
-                    Take(TCell{PixelOf(px), PixelOf(py)});
-                else
-                    EndPiece(); // a point that cannot be drawn breaks the line
-            }
+            ForEachSampleCell(x, y, i, i + n, map, [this](const TCell &c) { Take(c); }, [this] { EndPiece(); });
             continue;
         }
         // In 64 bits: cells up to 1e9 pixels either way apart.
