@@ -1,7 +1,7 @@
 #include "chartlayer.h"
 
 #include "chartframe.h"
-#include "chartsamples.h"
+#include "chartvectors.h"
 #include "chartseries.h"
 #include "charttools.h"
 #include "chartzoom.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The chart layer over QCustomPlot: a chart with fixed axes, series that are
-// thinned in pixel space before they are drawn, a legend, a title, mouse
+// The chart layer over QCustomPlot: a chart with fixed axes, series whose
+// lines are set on pixels straight from their points, a legend, a title, mouse
 // tools, zoom by dragging a rectangle (drawn in steps if asked), axis
 // clicks, the context menu of a right click, and drawing into images and
 // onto printers. Give the chart its objectName (XYChart, UrwertChart) so

@@ -19,17 +19,10 @@
 
 #include "chartraster.h"
 
-// Whether every x is finite and none is smaller than the one before.
-bool IsAscending(const double *x, qsizetype count);
-
 // Sets the pixels of the curve through the samples from..to-1 (cells by the
 // map, as CellOf gives them); ascending tells that x ascends over them.
 // Returns the points of the drawn curve: the ends of the segments and column
-// runs set, each end shared by two of them counted once.
+// runs set (an end where the next one starts counted once) and the pixels
+// set for a curve at rest.
 qsizetype DrawSamples(TRaster &raster, const double *x, const double *y, qsizetype from, qsizetype to,
                       const TPixelMap &map, bool ascending);
-
-// Clears the upper halves of the wide vector registers where the processor
-// has them: code built for plain x86-64 runs several times slower while
-// another library's wide vector code has left them in use.
-void ClearWideRegisters();

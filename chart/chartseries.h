@@ -1,7 +1,10 @@
 #pragma once
-// One series of a TChart: its points (kept whole in the layer and thinned in
-// pixel space on the way to the painter), title, colour, visibility, value
-// order, last shown point, pointers and marks.
+// One series of a TChart: its points (kept whole in the layer; on pixels
+// drawn straight from them, for other devices thinned in pixel space on the
+// way to the painter), title, colour, visibility, value order, last shown
+// point, pointers and marks.
+//   chartseries.cpp       the points, colours, orders and looks
+//   chartseries_draw.cpp  drawing the line, pointers, marks and legend icon
 
 #include "chartpaint.h"
 #include "chartthinning.h"
@@ -94,10 +97,14 @@ public:
     int CalcXPos(qsizetype index) const;
     int CalcYPos(qsizetype index) const;
 
-    // Thinning is on by default; off, every point reaches the painter.
+    // Thinning is on by default: on pixels the line is set straight from the
+    // points, for other devices thinned. Off, every segment between two
+    // points is drawn by itself, which gives the same picture, slowly.
     bool Thinning() const { return m_thinning; }
     void SetThinning(bool on);
-    // Points of the thinned curve in the last drawing (all colour runs).
+    // Points of the drawn curve in the last drawing (all colour runs): of
+    // the thinned curve, or on pixels the ends of the segments and pixel
+    // columns set from the points (see DrawSamples).
     qsizetype LastDrawnPointCount() const { return m_lastDrawnPoints; }
     // The texts of the marks in the last drawing, in the order drawn.
     const QStringList &LastDrawnMarks() const { return m_lastDrawnMarks; }
@@ -150,8 +157,9 @@ private:
     qsizetype m_lastDrawnPoints = 0;
     QStringList m_lastDrawnMarks;
 
-    // The thinned curves of the last drawing on a device without pixels of
-    // its own, kept while nothing they depend on changes.
+    // The pixel curves of the last drawing through BuildPixelCurve (devices
+    // without pixels of their own, or thinning off), kept while nothing they
+    // depend on changes.
     struct TCache {
         quint64 version = 0;
         TPixelMap map;

@@ -7,6 +7,7 @@
 #include "chartraster.h"
 #include "chartsamples.h"
 #include "chartseries.h"
+#include "chartvectors.h"
 
 #include <QPainter>
 #include <QtTest>
