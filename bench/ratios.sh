@@ -23,22 +23,23 @@ trap 'rm -rf "$out"' EXIT
 run() {
   "$build/bench/$1" --benchmark_filter="$2" --benchmark_repetitions="$reps" \
     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
-    --benchmark_format=csv > "$out/$1.csv" 2> "$out/$1.log" ||
+    --benchmark_format=console --benchmark_color=false > "$out/$1.txt" 2> "$out/$1.log" ||
     { cat "$out/$1.log" >&2; exit 1; }
 }
 run bench_chart 'SetAndRedraw'
 run bench_rawwindow '.'
 
-# "name_median" -> processor time in ms, from Google Benchmark's CSV.
+# "name_median" -> processor time in ms, from Google Benchmark's console
+# lines: name, time, unit, processor time, unit, iterations, counters.
 medians() {
-  awk -F, '$1 ~ /_median"?$/ {
-      name = $1; gsub(/"/, "", name); sub(/_median$/, "", name); sub(/\/repeats:[0-9]+/, "", name)
+  awk '$1 ~ /_median$/ {
+      name = $1; sub(/_median$/, "", name); sub(/\/repeats:[0-9]+/, "", name)
       t = $4; u = $5
       if (u == "us") t /= 1000; else if (u == "ns") t /= 1e6; else if (u == "s") t *= 1000
       printf "%s %.3f\n", name, t
     }' "$@"
 }
-medians "$out/bench_chart.csv" "$out/bench_rawwindow.csv" > "$out/medians"
+medians "$out/bench_chart.txt" "$out/bench_rawwindow.txt" > "$out/medians"
 ms() { awk -v n="$1" '$1 == n { print $2 }' "$out/medians"; }
 
 printf 'Processor time per set and redraw, medians of %s interleaved repetitions (ms)\n\n' "$reps"
