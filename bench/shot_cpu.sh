@@ -135,7 +135,7 @@ run_program() {
     wait_for 300 bash -c "xdotool search --onlyvisible --name '^XY-Zeit\$' >/dev/null 2>&1" ||
       fail "F2 did not show the raw-value window"
   fi
-  local ticks_sum=0 pulses_sum=0 r0="" r1 c0 p0 c1 s first
+  local ticks_sum=0 pulses_sum=0 r0="" r1 c0 p0 c1 p1 s first
   for s in $(seq "$count"); do
     first=$(((s - 1) * length + 1))
     key space
@@ -147,9 +147,12 @@ run_program() {
     c0="$(cpu_ticks)" p0="$(pulses)"
     [ -n "$r0" ] || r0="$(rss_kb)"
     await_pulse "$((s * length))"
-    c1="$(cpu_ticks)"
+    c1="$(cpu_ticks)" p1="$(pulses)"
     ticks_sum=$((ticks_sum + c1 - c0))
-    pulses_sum=$((pulses_sum + $(pulses) - p0))
+    pulses_sum=$((pulses_sum + p1 - p0))
+    # Each series of a long run on its own, to see whether anything grows.
+    [ "$count" = 1 ] || awk -v s="$s" -v c="$((c1 - c0))" -v p="$((p1 - p0))" -v t="$ticks" -v r="$(rss_kb)" \
+      'BEGIN { printf "  series %d: %.2f ms per shot, RSS %d kB\n", s, c * 1000 / t / p, r }' >&2
     # The series has ended when the set has heard nothing for two seconds.
     wait_for 300 quiet || fail "the series does not end"
   done
