@@ -26,10 +26,10 @@ namespace {
 // The pixels of a segment wholly inside, d0 major steps from p (major: the
 // step to the next pixel along the longer direction; minor: the step across
 // it, towards the other end). The remainder of the minor coordinate's
-// rounding (see SetClipped) moves the pixel across once it reaches 2 d0; it
-// is kept less 2 d0, and with a minor coordinate falling it is kept mirrored
-// (2 d0 - 1 - rest), so that its halves still round towards larger
-// coordinates.
+// rounding (see SetClipped) moves the pixel across once it reaches 2 d0: it
+// is kept with 2 d0 taken off, so that its sign tells. With the minor
+// coordinate falling it is kept mirrored (2 d0 - 1 - rest), so that its
+// halves still round towards larger coordinates.
 void SetInside(quint32 *p, qsizetype major, qsizetype minor, qint64 d0, qint64 d1, quint32 pixel)
 {
     const qint64 inc = 2 * (d1 < 0 ? -d1 : d1), limit = 2 * d0;
