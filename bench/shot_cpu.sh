@@ -11,8 +11,10 @@
 #
 #   bench/shot_cpu.sh [BUILD_DIR]        # default: build
 #
-# SHOTS=5000 makes a long run (series of 780 shots one after the other).
-# TIMERDELAY sets the series' pause between shots in ms (default 100).
+# SHOTS=5000 makes a long run: series one after the other, SERIES shots each
+# (default: SHOTS, at most 780, the load currents from 10 A in 1 A steps).
+# SETTINGS picks settings (default "11 10 01 00": display and raw window
+# on/off); TIMERDELAY sets the series' pause between shots in ms (default 100).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
@@ -20,6 +22,7 @@ build="$(realpath "${1:-$root/build}")"
 shots="${SHOTS:-60}"
 repeats="${REPEATS:-3}"
 delay="${TIMERDELAY:-100}"
+settings="${SETTINGS:-11 10 01 00}"
 warmup=10
 
 # shellcheck source-path=SCRIPTDIR source=../tests/app/script_helpers.sh
@@ -100,7 +103,8 @@ await_pulse() {
 # currents from 10 A in 1 A steps, at most 790 A); a longer run starts the
 # series again with Space. Measured from the 10th shot of the first series,
 # within each series (the pauses between series are left out).
-length=$((shots < 780 ? shots : 780))
+length="${SERIES:-$((shots < 780 ? shots : 780))}"
+[ "$length" -gt "$((warmup + 1))" ] && [ "$length" -le 780 ] || fail "SERIES must lie between $((warmup + 2)) and 780"
 count=$(((shots + length - 1) / length))
 
 # One run: $1 the shot display on (1) or off (0), $2 the raw-value window on
@@ -167,7 +171,7 @@ declare -A names=([11]="shot display and raw-value window on" [10]="shot display
                   [01]="raw-value window alone" [00]="both off")
 declare -A results
 for round in $(seq "$repeats"); do
-  for config in 11 10 01 00; do
+  for config in $settings; do
     run_program "${config:0:1}" "${config:1:1}"
     results[$config]+="$result;"
     read -r ms r0 r1 <<< "$result"
@@ -180,11 +184,12 @@ printf '\nProcessor time of the program per shot, %d shots a run (from the %dth)
   "$((count * length))" "$warmup" "$repeats"
 printf '| %-38s | %10s | %-22s |\n' setting "ms / shot" "RSS at start -> end"
 printf '|%s|%s|%s|\n' "----------------------------------------" "------------" "------------------------"
-for config in 11 10 01 00; do
+for config in $settings; do
   m="$(median <<< "${results[$config]}")"
   rss="$(tr ';' '\n' | awk 'NF { r0 = $2; r1 = $3 } END { printf "%.1f -> %.1f MB", r0 / 1024, r1 / 1024 }' <<< "${results[$config]}")"
   printf '| %-38s | %10.2f | %-22s |\n' "${names[$config]}" "$m" "$rss"
 done
+[ -n "${results[11]:-}" ] && [ -n "${results[00]:-}" ] || exit 0
 on="$(median <<< "${results[11]}")"
 off="$(median <<< "${results[00]}")"
 awk -v on="$on" -v off="$off" 'BEGIN {
