@@ -35,11 +35,18 @@ void DrawPointer(QPainter *painter, const QPointF &centre, const TChartPointer &
         painter->drawRect(QRectF(centre.x() - h, centre.y() - v, 2 * h, 2 * v));
 }
 
-void DrawMark(QPainter *painter, const QPointF &anchor, const QString &text, int arrowLength)
+TMarkLabel MarkLabel(const QString &text, const QFont &font)
 {
-    const QFontMetrics metrics(painter->font());
-    const double w = metrics.horizontalAdvance(text) + 4;
-    const double h = metrics.height() + 2;
+    const QFontMetrics metrics(font);
+    QStaticText laidOut(text);
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.prepare(QTransform(), font);
+    return TMarkLabel{text, QSizeF(metrics.horizontalAdvance(text) + 4, metrics.height() + 2), laidOut};
+}
+
+void DrawMark(QPainter *painter, const QPointF &anchor, const TMarkLabel &label, int arrowLength)
+{
+    const double w = label.box.width(), h = label.box.height();
     const QPointF tip(anchor.x(), anchor.y() - arrowLength);
     painter->setPen(QPen(Qt::white, 0));
     painter->drawLine(anchor, tip);
@@ -48,5 +55,8 @@ void DrawMark(QPainter *painter, const QPointF &anchor, const QString &text, int
     painter->setBrush(QColor(255, 255, 225));
     painter->drawRect(box);
     painter->setPen(Qt::black);
-    painter->drawText(box, Qt::AlignCenter, text);
+    // Centred in the box as drawText centres it, from the text laid out once.
+    const QSizeF text = label.laidOut.size();
+    painter->drawStaticText(QPointF(box.x() + (w - text.width()) / 2, box.y() + (h - text.height()) / 2),
+                            label.laidOut);
 }

@@ -4,7 +4,10 @@
 #include "chartthinning.h"
 
 #include <QColor>
+#include <QFont>
 #include <QPointF>
+#include <QSizeF>
+#include <QStaticText>
 #include <QString>
 
 class QPainter;
@@ -44,4 +47,11 @@ struct TDeviceMap {
 qsizetype DrawPixelCurve(QPainter *painter, const TPixelCurve &curve, const TDeviceMap &device);
 
 void DrawPointer(QPainter *painter, const QPointF &centre, const TChartPointer &pointer, const QColor &pointColor);
-void DrawMark(QPainter *painter, const QPointF &anchor, const QString &text, int arrowLength);
+// A mark's text, laid out once, and the size of its label box in a font.
+struct TMarkLabel {
+    QString text;
+    QSizeF box;
+    QStaticText laidOut;
+};
+TMarkLabel MarkLabel(const QString &text, const QFont &font);
+void DrawMark(QPainter *painter, const QPointF &anchor, const TMarkLabel &label, int arrowLength);

@@ -11,6 +11,8 @@
 #include "chartvalues.h"
 
 #include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -135,6 +137,7 @@ private:
                              const QVector<TRun> &runs, qsizetype first);
     void DrawPointsAndMarks(QCPPainter *painter, const TPixelMap &map, const TDeviceMap &device, qsizetype first,
                             qsizetype last);
+    const TMarkLabel &CachedMarkLabel(double value, const QFont &font);
     void DataChanged();
     void Changed();
 
@@ -156,6 +159,12 @@ private:
     bool m_thinning = true;
     qsizetype m_lastDrawnPoints = 0;
     QStringList m_lastDrawnMarks;
+    // The labels of the marks by value, for the value format, decimal
+    // character and font they were made in.
+    QHash<quint64, TMarkLabel> m_markLabels;
+    QString m_markFormat;
+    QChar m_markDecimal;
+    QFont m_markFont;
 
     // The pixel curves of the last drawing through BuildPixelCurve (devices
     // without pixels of their own, or thinning off), kept while nothing they

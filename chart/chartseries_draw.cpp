@@ -11,6 +11,7 @@
 #include "chartsamples.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -192,12 +193,33 @@ void TChartSeries::DrawPointsAndMarks(QCPPainter *painter, const TPixelMap &map,
     painter->save();
     if (!m_marks.clip)
         painter->setClipping(false);
-    painter->setFont(mParentPlot->font());
+    const QFont font = mParentPlot->font();
+    painter->setFont(font);
     for (const auto &mark : marks) {
-        m_lastDrawnMarks.append(FormatFloatPicture(m_valueFormat, mark.second));
-        DrawMark(painter, mark.first, m_lastDrawnMarks.constLast(), m_marks.arrowLength);
+        const TMarkLabel &label = CachedMarkLabel(mark.second, font);
+        m_lastDrawnMarks.append(label.text);
+        DrawMark(painter, mark.first, label, m_marks.arrowLength);
     }
     painter->restore();
+}
+
+const TMarkLabel &TChartSeries::CachedMarkLabel(double value, const QFont &font)
+{
+    // Each redraw draws the marks of the same values again: formatting them
+    // and measuring their text would cost more than drawing them.
+    constexpr qsizetype MaxLabels = 4096;
+    if (m_valueFormat != m_markFormat || DecimalChar != m_markDecimal || font != m_markFont
+        || m_markLabels.size() >= MaxLabels) {
+        m_markLabels.clear();
+        m_markFormat = m_valueFormat;
+        m_markDecimal = DecimalChar;
+        m_markFont = font;
+    }
+    const quint64 key = std::bit_cast<quint64>(value);
+    auto it = m_markLabels.find(key);
+    if (it == m_markLabels.end())
+        it = m_markLabels.insert(key, MarkLabel(FormatFloatPicture(m_valueFormat, value), font));
+    return it.value();
 }
 
 void TChartSeries::drawLegendIcon(QCPPainter *painter, const QRectF &rect) const

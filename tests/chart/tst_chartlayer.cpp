@@ -7,6 +7,7 @@
 #include "chartseries.h"
 #include "charttools.h"
 #include "testsupport.h"
+#include "znlib_str.h"
 
 #include <QPrinter>
 #include <QSignalSpy>
@@ -69,6 +70,7 @@ private slots:
     void zoomAndUndo();
     void zoomAnimationGivesWay();
     void renderImage();
+    void marksFollowValuesAndFormat();
     void drawAndPrint();
 };
 
@@ -576,6 +578,35 @@ void TestChartLayer::zoomAnimationGivesWay()
     chart.ZoomRect(rect);
     QCOMPARE(stepsA.size(), 1);
     QCOMPARE(left->Axis()->range(), QCPRange(left->Minimum(), left->Maximum()));
+}
+
+// The marks' texts follow the values, the value format and the decimal
+// character at every drawing.
+void TestChartLayer::marksFollowValuesAndFormat()
+{
+    TChart chart;
+    chart.BottomAxis()->SetMinMax(0, 10);
+    chart.LeftAxis()->SetMinMax(0, 10);
+    auto *series = new TChartSeries(&chart, TChartSeriesKind::Point);
+    TChartMarks marks;
+    marks.visible = true;
+    series->SetMarks(marks);
+    series->SetValueFormat(QStringLiteral("#0.0"));
+    series->SetValues({2, 5}, {1.25, 7});
+    const QChar decimal = DecimalChar;
+    const auto restore = qScopeGuard([decimal] { DecimalChar = decimal; });
+    DecimalChar = u',';
+    chart.RenderImage(QSize(400, 300));
+    QCOMPARE(series->LastDrawnMarks(), (QStringList{"1,3", "7,0"}));
+    series->SetValues({2, 5}, {1.25, 8.5});
+    chart.RenderImage(QSize(400, 300));
+    QCOMPARE(series->LastDrawnMarks(), (QStringList{"1,3", "8,5"}));
+    series->SetValueFormat(QStringLiteral("#0.00"));
+    chart.RenderImage(QSize(400, 300));
+    QCOMPARE(series->LastDrawnMarks(), (QStringList{"1,25", "8,50"}));
+    DecimalChar = u'.';
+    chart.RenderImage(QSize(400, 300));
+    QCOMPARE(series->LastDrawnMarks(), (QStringList{"1.25", "8.50"}));
 }
 
 void TestChartLayer::renderImage()
