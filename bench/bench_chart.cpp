@@ -1,7 +1,14 @@
-// Setting a shot of the default record (300,000 points) and redrawing an
-// 800 x 600 chart: through the chart layer and through a plain QCPCurve; the
-// same for a curve that thinning cannot reduce; and the layer's 800 x 600
-// picture of a shot. Run by hand: build/bench/bench_chart (no display needed).
+// Setting a curve and redrawing an 800 x 600 chart, through the chart layer
+// and, as anchors in the same program, through a plain QCPCurve and a plain
+// QCPGraph (told that x is sorted where it is), on four kinds of data:
+//   0  the default record's shot as the simulated bench synthesises it
+//      (300,000 points, mostly at rest);
+//   1  a noisy loop in which every point lies pixels from the one before;
+//   2  a random walk of 300,000 steps of about 3 pixels;
+//   3  a rising curve of 1,000,000 points with about 4 pixels of noise.
+// And the layer's 800 x 600 picture of a shot. Run by hand:
+// build/bench/bench_chart (no display needed); bench/ratios.sh runs it with
+// the anchors interleaved and prints the ratios.
 
 #include "chartlayer.h"
 #include "chartseries.h"
@@ -9,6 +16,7 @@
 #include "scoperecord.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <random>
@@ -20,6 +28,8 @@ struct TShot {
     TChartValues vce;
     TChartValues ic;
 };
+
+enum TCase { DefaultShotCase, NoisyLoopCase, RandomWalkCase, RisingCase };
 
 // The default record: 300,000 samples at 50 MHz, 10 % before the trigger, a
 // pulse of 10 A for 100 us at a gate voltage of 15 V, channel 1 Vce at 20 V
@@ -61,12 +71,61 @@ TShot NoisyLoop(std::uint64_t seed)
     return shot;
 }
 
+// Pixels of the 800 x 600 chart at the main chart's default scaling, about.
+constexpr double VoltsPerPixel = 24.4 / 700;
+constexpr double AmperesPerPixel = 610.0 / 500;
+
+// A walk over the plot, each step about 3 pixels long in a random direction,
+// turned back at the edges of 0..20 V and 0..500 A.
+TShot RandomWalk(std::uint64_t seed)
+{
+    const int n = 300000;
+    TShot shot;
+    shot.vce.resize(n);
+    shot.ic.resize(n);
+    std::mt19937_64 rng(seed);
+    std::normal_distribution<double> step(0, 2.4); // pixels per direction: 3 pixels a step on average
+    auto reflect = [](double v, double hi) { return v < 0 ? -v : v > hi ? 2 * hi - v : v; };
+    double v = 10, a = 250;
+    for (int i = 0; i < n; ++i) {
+        v = reflect(v + step(rng) * VoltsPerPixel, 20);
+        a = reflect(a + step(rng) * AmperesPerPixel, 500);
+        shot.vce[i] = v;
+        shot.ic[i] = a;
+    }
+    return shot;
+}
+
+// A rising x over the whole bottom axis and a wavy y with noise of about 4 pixels.
+TShot RisingNoisy(std::uint64_t seed)
+{
+    const int n = 1000000;
+    TShot shot;
+    shot.vce.resize(n);
+    shot.ic.resize(n);
+    std::mt19937_64 rng(seed);
+    std::normal_distribution<double> noise(0, 4 * AmperesPerPixel);
+    for (int i = 0; i < n; ++i) {
+        const double t = double(i) / n;
+        shot.vce[i] = -1 + 22 * t;
+        shot.ic[i] = 250 + 200 * std::sin(9 * t) + noise(rng);
+    }
+    return shot;
+}
+
 // Two of each, so that one drawing can reuse nothing of the one before.
 const TShot &Shot(int kind, int which)
 {
     static const TShot shots[2] = {DefaultShot(1), DefaultShot(2)};
     static const TShot loops[2] = {NoisyLoop(1), NoisyLoop(2)};
-    return kind == 0 ? shots[which & 1] : loops[which & 1];
+    static const TShot walks[2] = {RandomWalk(1), RandomWalk(2)};
+    static const TShot rising[2] = {RisingNoisy(1), RisingNoisy(2)};
+    switch (kind) {
+    case DefaultShotCase: return shots[which & 1];
+    case NoisyLoopCase: return loops[which & 1];
+    case RandomWalkCase: return walks[which & 1];
+    default: return rising[which & 1];
+    }
 }
 
 // The main chart's default scaling: 20 V and 500 A rows.
@@ -87,6 +146,7 @@ void LayerSetAndRedraw(benchmark::State &state)
     chart.LeftAxis()->SetMinMax(-55, 555);
     chart.LeftAxis()->SetIncrement(50);
     chart.LeftAxis()->SetValueFormat(QStringLiteral("#0"));
+    // As the main window's shot: points in the order measured.
     auto *series = new TChartSeries(&chart, TChartSeriesKind::HorizLine, QStringLiteral("Schussbild"));
     chart.show();
     chart.replot(QCustomPlot::rpImmediateRefresh);
@@ -96,6 +156,7 @@ void LayerSetAndRedraw(benchmark::State &state)
         series->SetValues(shot.vce, shot.ic);
         chart.replot(QCustomPlot::rpImmediateRefresh);
     }
+    state.counters["points"] = double(series->Count());
     state.counters["points drawn"] = double(series->LastDrawnPointCount());
 }
 
@@ -115,6 +176,24 @@ void PlainCurveSetAndRedraw(benchmark::State &state)
     }
 }
 
+void PlainGraphSetAndRedraw(benchmark::State &state)
+{
+    QCustomPlot plot;
+    plot.resize(800, 600);
+    Scale(plot.xAxis, plot.yAxis);
+    QCPGraph *graph = plot.addGraph();
+    plot.show();
+    plot.replot(QCustomPlot::rpImmediateRefresh);
+    const int kind = int(state.range(0));
+    const bool sorted = std::is_sorted(Shot(kind, 0).vce.constBegin(), Shot(kind, 0).vce.constEnd());
+    int which = 0;
+    for (auto _ : state) {
+        const TShot &shot = Shot(kind, which++);
+        graph->setData(shot.vce, shot.ic, sorted);
+        plot.replot(QCustomPlot::rpImmediateRefresh);
+    }
+}
+
 void LayerRenderImage(benchmark::State &state)
 {
     TChart chart;
@@ -130,11 +209,19 @@ void LayerRenderImage(benchmark::State &state)
     }
 }
 
+void Cases(benchmark::internal::Benchmark *b)
+{
+    b->ArgName("case");
+    for (int c : {DefaultShotCase, NoisyLoopCase, RandomWalkCase, RisingCase})
+        b->Arg(c);
+    b->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
-// Argument 0: the default record's shot; 1: the noisy loop.
-BENCHMARK(LayerSetAndRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainCurveSetAndRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayerSetAndRedraw)->Apply(Cases);
+BENCHMARK(PlainCurveSetAndRedraw)->Apply(Cases);
+BENCHMARK(PlainGraphSetAndRedraw)->Apply(Cases);
 BENCHMARK(LayerRenderImage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
@@ -142,8 +229,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Shot(0, 0);
-    Shot(1, 0);
+    for (int kind = 0; kind < 4; ++kind)
+        Shot(kind, 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

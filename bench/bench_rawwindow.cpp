@@ -1,15 +1,20 @@
 // The raw-value window drawing a shot of the default record (300,000 points,
 // three channels): UpdateFromShot and one redraw of the window at the size
 // its form gives it (1056 x 991), with the main window behind it as in the
-// program. Run by hand: build/bench/bench_rawwindow (no display needed);
-// the median of the repetitions is the figure to read.
+// program; as the anchor in the same program, three plain QCPGraphs (told
+// that the time is sorted) on the ranges the window's axes show, set and
+// redrawn at the same size. Run by hand: build/bench/bench_rawwindow (no
+// display needed); the median of the repetitions is the figure to read, and
+// bench/ratios.sh prints the ratio.
 
 #include "benchshot.h"
+#include "chartaxis.h"
 #include "chartlayer.h"
 #include "chartseries.h"
 #include "testsupport.h"
 #include "tfooriginal.h"
 #include "tfovk431.h"
+#include "tschuss.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -57,9 +62,60 @@ void UpdateAndRedraw(benchmark::State &state)
     state.counters["chart h"] = w.raw->UrwertChart->height();
 }
 
+// The ranges that the raw-value window's time, voltage, current and gate axes show for a shot.
+struct TRawRanges {
+    QCPRange time, voltage, current, gate;
+};
+
+TRawRanges RawWindowRanges(int which)
+{
+    TWindows w;
+    w.raw->UpdateFromShot(BenchShot(which, 0));
+    QApplication::processEvents();
+    const TChart *chart = w.raw->UrwertChart;
+    return TRawRanges{chart->BottomAxis()->Axis()->range(), chart->LeftAxis()->Axis()->range(),
+                      chart->RightAxis()->Axis()->range(), w.raw->GateAxis->Axis()->range()};
+}
+
+// Argument: the case of BenchShot.
+void PlainGraphsSetAndRedraw(benchmark::State &state)
+{
+    const int which = int(state.range(0));
+    const TRawRanges ranges = RawWindowRanges(which);
+    QCustomPlot plot;
+    plot.resize(1056, 991);
+    QCPAxisRect *rect = plot.axisRect();
+    QCPAxis *gateAxis = rect->addAxis(QCPAxis::atLeft);
+    plot.yAxis2->setVisible(true);
+    plot.xAxis->setRange(ranges.time);
+    plot.yAxis->setRange(ranges.voltage);
+    plot.yAxis2->setRange(ranges.current);
+    gateAxis->setRange(ranges.gate);
+    QCPGraph *voltage = plot.addGraph(plot.xAxis, plot.yAxis);
+    QCPGraph *current = plot.addGraph(plot.xAxis, plot.yAxis2);
+    QCPGraph *gate = plot.addGraph(plot.xAxis, gateAxis);
+    plot.show();
+    plot.replot(QCustomPlot::rpImmediateRefresh);
+    int iteration = 0;
+    for (auto _ : state) {
+        const TSchuss &shot = BenchShot(which, iteration++);
+        voltage->setData(shot.TimeValues, shot.VceValues, true);
+        current->setData(shot.TimeValues, shot.IcValues, true);
+        gate->setData(shot.TimeValues, shot.VgValues, true);
+        plot.replot(QCustomPlot::rpImmediateRefresh);
+    }
+}
+
 } // namespace
 
 BENCHMARK(UpdateAndRedraw)
+    ->ArgName("case")
+    ->Arg(0)
+    ->Arg(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainGraphsSetAndRedraw)
     ->ArgName("case")
     ->Arg(0)
     ->Arg(1)

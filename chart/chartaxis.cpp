@@ -81,8 +81,16 @@ void TChartAxisTicker::generate(const QCPRange &range, const QLocale &, QChar, i
     for (double k = first; k <= last && ticks.size() < MaxLabels; k += 1)
         ticks.append(k * step == 0 ? 0.0 : k * step);
     if (tickLabels) {
-        for (const double t : ticks)
-            tickLabels->append(FormatFloatPicture(m_owner->ValueFormat(), t));
+        // Formatted again only when they change: every redraw asks for them.
+        if (ticks != m_labelTicks || m_owner->ValueFormat() != m_labelFormat || DecimalChar != m_labelDecimal) {
+            m_labels.clear();
+            for (const double t : ticks)
+                m_labels.append(FormatFloatPicture(m_owner->ValueFormat(), t));
+            m_labelTicks = ticks;
+            m_labelFormat = m_owner->ValueFormat();
+            m_labelDecimal = DecimalChar;
+        }
+        *tickLabels = m_labels;
     }
     const int minor = m_owner->MinorTickCount();
     if (subTicks && minor > 0) {

@@ -37,6 +37,12 @@ public:
 
 private:
     TChartAxis *m_owner;
+    // The labels of the last drawing, for the same ticks in the same format
+    // and decimal character.
+    QString m_labelFormat;
+    QChar m_labelDecimal;
+    QVector<double> m_labelTicks;
+    QVector<QString> m_labels;
 };
 
 class TChartAxis {

@@ -1,6 +1,7 @@
 #include "chartlayer.h"
 
 #include "chartframe.h"
+#include "chartvectors.h"
 #include "chartseries.h"
 #include "charttools.h"
 #include "chartzoom.h"
@@ -54,6 +55,7 @@ TChart::TChart(QWidget *parent) : QCustomPlot(parent)
     m_zoomAnimation = new TZoomAnimation(this);
     SetColor(m_color);
     SetBackWallColor(m_backWallColor);
+    SetOverlayMode();
     connect(this, &QCustomPlot::beforeReplot, this, [this] {
         m_replotted = true;
         PrepareDrawing();
@@ -94,6 +96,7 @@ bool TChart::LegendVisible() const
 void TChart::SetLegendVisible(bool visible)
 {
     legend->setVisible(visible);
+    SyncLegend();
     RequestRedraw();
 }
 
@@ -280,7 +283,7 @@ bool TChart::Print(QPrinter *printer)
 
 void TChart::Repaint()
 {
-    replot(rpQueuedRefresh);
+    replot(rpQueuedReplot);
 }
 
 void TChart::RequestRedraw()
@@ -288,13 +291,44 @@ void TChart::RequestRedraw()
     replot(rpQueuedReplot);
 }
 
+bool TChart::OverlayInUse() const
+{
+    return !m_zoomFrame->frame.isNull()
+        || std::any_of(m_tools.begin(), m_tools.end(), [](const TChartTool *tool) { return tool->Active(); });
+}
+
+void TChart::SetOverlayMode()
+{
+    // A buffer of its own lets the overlay be redrawn alone, as the mouse
+    // moves; without anything on it, the buffer would only be cleared and
+    // drawn over the chart at every redraw.
+    QCPLayer *overlay = layer(QStringLiteral("overlay"));
+    if (overlay)
+        overlay->setMode(OverlayInUse() ? QCPLayer::lmBuffered : QCPLayer::lmLogical);
+}
+
 void TChart::RequestOverlayRedraw()
 {
     QCPLayer *overlay = layer(QStringLiteral("overlay"));
-    if (m_replotted && overlay)
+    if (m_replotted && overlay && overlay->mode() == QCPLayer::lmBuffered && OverlayInUse())
         overlay->replot();
     else
         RequestRedraw();
+}
+
+bool TChart::Ascending(const TChartValues &x, qsizetype count)
+{
+    // Small arrays are quickly checked, and holding them would make each
+    // added point copy its series' array.
+    constexpr qsizetype Large = 4096;
+    if (count < Large)
+        return IsAscending(x.constData(), count);
+    if (x.constData() != m_ascendingValues.constData() || count != m_ascendingCount) {
+        m_ascendingValues = x;
+        m_ascendingCount = count;
+        m_ascending = IsAscending(x.constData(), count);
+    }
+    return m_ascending;
 }
 
 void TChart::RegisterSeries(TChartSeries *series)
@@ -344,6 +378,7 @@ int TChart::MarginOf(QCP::MarginSide side) const
 
 void TChart::PrepareDrawing()
 {
+    SetOverlayMode();
     for (TChartAxis *axis : m_axes) {
         const bool used = std::any_of(m_series.begin(), m_series.end(), [axis](const TChartSeries *s) {
             return s->Active() && (s->HorizAxis() == axis || s->VertAxis() == axis);
@@ -355,7 +390,8 @@ void TChart::PrepareDrawing()
 
 void TChart::SyncLegend()
 {
-    if (!legend)
+    // A hidden legend is brought up to date when it is shown.
+    if (!legend || !legend->visible())
         return;
     legend->clearItems();
     for (TChartSeries *series : m_series) {

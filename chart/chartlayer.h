@@ -1,12 +1,13 @@
 #pragma once
-// The chart layer over QCustomPlot: a chart with fixed axes, series that are
-// thinned in pixel space before they are drawn, a legend, a title, mouse
+// The chart layer over QCustomPlot: a chart with fixed axes, series whose
+// lines are set on pixels straight from their points, a legend, a title, mouse
 // tools, zoom by dragging a rectangle (drawn in steps if asked), axis
 // clicks, the context menu of a right click, and drawing into images and
 // onto printers. Give the chart its objectName (XYChart, UrwertChart) so
 // that the language files reach it.
 
 #include "chartaxis.h"
+#include "chartvalues.h"
 
 #include <QColor>
 #include <QImage>
@@ -90,7 +91,9 @@ public:
     int PrintMargin() const { return m_printMargin; }
     void SetPrintMargin(int percent) { m_printMargin = percent; }
 
-    // Redraws now.
+    // Redraws at the next turn of the event loop, where the window is painted
+    // anyway: changes made right after (a point added after a shot) are drawn
+    // in the same redraw. RenderImage and Draw draw themselves.
     void Repaint();
     // Redraws at the next turn of the event loop; requests add up to one.
     void RequestRedraw();
@@ -107,6 +110,10 @@ public:
     // Device pixels per pixel of the drawing in progress beyond the painter's
     // own transform (a recorded drawing that a printer scales up).
     QPointF OutputScale() const { return m_outputScale; }
+    // Whether the first count values ascend (IsAscending); the answer for the
+    // last large array asked about is kept with the array, so that series
+    // sharing their x values (a shot's times) check them once.
+    bool Ascending(const TChartValues &x, qsizetype count);
 
 signals:
     // A click (press and release without dragging) on an axis' line, labels or title.
@@ -125,6 +132,8 @@ protected:
 
 private:
     void PrepareDrawing();
+    bool OverlayInUse() const;
+    void SetOverlayMode();
     void SyncLegend();
     TChartAxis *AxisAt(const QPoint &pos) const;
     void RequestMenu(const QPoint &pos, const QPoint &globalPos, Qt::KeyboardModifiers modifiers);
@@ -149,4 +158,7 @@ private:
     int m_printMargin = 5;
     QPointF m_outputScale = QPointF(1, 1);
     bool m_replotted = false; // the overlay has a buffer of its own only after a first replot
+    TChartValues m_ascendingValues; // held, so that its values cannot change
+    qsizetype m_ascendingCount = -1;
+    bool m_ascending = false;
 };

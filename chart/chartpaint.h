@@ -4,8 +4,10 @@
 #include "chartthinning.h"
 
 #include <QColor>
-#include <QImage>
+#include <QFont>
 #include <QPointF>
+#include <QSizeF>
+#include <QStaticText>
 #include <QString>
 
 class QPainter;
@@ -44,27 +46,12 @@ struct TDeviceMap {
 // Returns the number of segments drawn.
 qsizetype DrawPixelCurve(QPainter *painter, const TPixelCurve &curve, const TDeviceMap &device);
 
-// The pixels of one series' curves on a raster device, set here and then
-// drawn in one go: much faster than handing every segment to the painter,
-// and exact by its own rule. A segment lights, for each pixel step along its
-// longer direction, the pixel nearest to its line (a half rounded towards
-// larger coordinates, counted from the end with the smaller one), from one
-// end pixel to the other: its pixels follow from its two ends alone, and a
-// segment along a column or row lights just the pixels between its ends.
-class TPixelCanvas {
-public:
-    // The device pixels that can show, inclusive.
-    explicit TPixelCanvas(const TCellRect &area);
-    bool IsEmpty() const { return m_image.isNull(); }
-    // Later curves cover earlier ones, as when a painter draws them in turn.
-    void Draw(const TPixelCurve &curve, const QColor &color);
-    void PaintTo(QPainter *painter, const TDeviceMap &device) const;
-
-private:
-    void Segment(TCell a, TCell b, QRgb rgb);
-
-    TCellRect m_area;
-    QImage m_image;
-};
 void DrawPointer(QPainter *painter, const QPointF &centre, const TChartPointer &pointer, const QColor &pointColor);
-void DrawMark(QPainter *painter, const QPointF &anchor, const QString &text, int arrowLength);
+// A mark's text, laid out once, and the size of its label box in a font.
+struct TMarkLabel {
+    QString text;
+    QSizeF box;
+    QStaticText laidOut;
+};
+TMarkLabel MarkLabel(const QString &text, const QFont &font);
+void DrawMark(QPainter *painter, const QPointF &anchor, const TMarkLabel &label, int arrowLength);

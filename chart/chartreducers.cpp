@@ -276,14 +276,7 @@ void TSampleFeeder::Feed(const double *x, const double *y, qsizetype from, qsize
         }
         if (!plain) {
             // Points far away or not to be drawn: one by one.
-            for (int k = 0; k < n; ++k) {
-                const double px = map.ax * (x[i + k] - map.x0) + map.bx;
-                const double py = map.ay * (y[i + k] - map.y0) + map.by;
-                if (std::isfinite(px) && std::isfinite(py))
-                    Take(TCell{PixelOf(px), PixelOf(py)});
-                else
-                    Break(); // a point that cannot be drawn breaks the line
-            }
+            ForEachSampleCell(x, y, i, i + n, map, [this](const TCell &c) { Take(c); }, [this] { Break(); });
             continue;
         }
         if (m_thin && m_inRun) {

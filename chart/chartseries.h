@@ -1,13 +1,18 @@
 #pragma once
-// One series of a TChart: its points (kept whole in the layer and thinned in
-// pixel space on the way to the painter), title, colour, visibility, value
-// order, last shown point, pointers and marks.
+// One series of a TChart: its points (kept whole in the layer; on pixels
+// drawn straight from them, for other devices thinned in pixel space on the
+// way to the painter), title, colour, visibility, value order, last shown
+// point, pointers and marks.
+//   chartseries.cpp       the points, colours, orders and looks
+//   chartseries_draw.cpp  drawing the line, pointers, marks and legend icon
 
 #include "chartpaint.h"
 #include "chartthinning.h"
 #include "chartvalues.h"
 
 #include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -94,10 +99,14 @@ public:
     int CalcXPos(qsizetype index) const;
     int CalcYPos(qsizetype index) const;
 
-    // Thinning is on by default; off, every point reaches the painter.
+    // Thinning is on by default: on pixels the line is set straight from the
+    // points, for other devices thinned. Off, every segment between two
+    // points is drawn by itself, which gives the same picture, slowly.
     bool Thinning() const { return m_thinning; }
     void SetThinning(bool on);
-    // Points of the thinned curve in the last drawing (all colour runs).
+    // Points of the drawn curve in the last drawing (all colour runs): of
+    // the thinned curve, or on pixels the ends of the segments and pixel
+    // columns set from the points (see DrawSamples).
     qsizetype LastDrawnPointCount() const { return m_lastDrawnPoints; }
     // The texts of the marks in the last drawing, in the order drawn.
     const QStringList &LastDrawnMarks() const { return m_lastDrawnMarks; }
@@ -124,8 +133,11 @@ private:
     TCellRect PaintedCells(const QPainter *painter, const TDeviceMap &device) const;
     void DrawLines(QCPPainter *painter, const TPixelMap &map, const TDeviceMap &device, qsizetype first,
                    qsizetype last);
+    bool DrawSamplesOnPixels(QPainter *painter, const TPixelMap &map, const TDeviceMap &device,
+                             const QVector<TRun> &runs, qsizetype first);
     void DrawPointsAndMarks(QCPPainter *painter, const TPixelMap &map, const TDeviceMap &device, qsizetype first,
                             qsizetype last);
+    const TMarkLabel &CachedMarkLabel(double value, const QFont &font);
     void DataChanged();
     void Changed();
 
@@ -147,8 +159,16 @@ private:
     bool m_thinning = true;
     qsizetype m_lastDrawnPoints = 0;
     QStringList m_lastDrawnMarks;
+    // The labels of the marks by value, for the value format, decimal
+    // character and font they were made in.
+    QHash<quint64, TMarkLabel> m_markLabels;
+    QString m_markFormat;
+    QChar m_markDecimal;
+    QFont m_markFont;
 
-    // The thinned curves of the last drawing, kept while nothing they depend on changes.
+    // The pixel curves of the last drawing through BuildPixelCurve (devices
+    // without pixels of their own, or thinning off), kept while nothing they
+    // depend on changes.
     struct TCache {
         quint64 version = 0;
         TPixelMap map;

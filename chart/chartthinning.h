@@ -20,6 +20,7 @@
 
 #include <QVector>
 #include <QtGlobal>
+#include <cmath>
 
 // Pixel coordinate = a * (value - origin) + b, per direction; the origin
 // keeps the precision when a small range lies far from zero.
@@ -62,6 +63,23 @@ TPixelCurve BuildPixelCurve(const double *x, const double *y, qsizetype from, qs
 qint64 PixelOf(double coordinate);
 // The pixel cell of one value pair.
 TCell CellOf(double x, double y, const TPixelMap &map);
+
+// Hands the cell of each sample from..to-1 to take, in order, or calls
+// breaks for a sample whose coordinates are not finite (such a point is not
+// drawn and breaks the line).
+template <typename Take, typename Break>
+void ForEachSampleCell(const double *x, const double *y, qsizetype from, qsizetype to, const TPixelMap &map,
+                       Take take, Break breaks)
+{
+    for (qsizetype i = from; i < to; ++i) {
+        const double px = map.ax * (x[i] - map.x0) + map.bx;
+        const double py = map.ay * (y[i] - map.y0) + map.by;
+        if (std::isfinite(px) && std::isfinite(py))
+            take(TCell{PixelOf(px), PixelOf(py)});
+        else
+            breaks();
+    }
+}
 
 // Last shown point of a series: -1 for an empty series; the last index for a
 // series without x order; for a series in ascending x order and the visible

@@ -7,6 +7,7 @@
 #include "chartseries.h"
 #include "charttools.h"
 #include "testsupport.h"
+#include "znlib_str.h"
 
 #include <QPrinter>
 #include <QSignalSpy>
@@ -61,12 +62,15 @@ private slots:
     void gridOverBackWall();
     void extraAxisAtItsDistance();
     void cursorFollowsMouse();
+    void overlayBufferWhileInUse();
+    void oneRedrawForChangesTogether();
     void nearestPoint();
     void axisClick();
     void contextMenu();
     void zoomAndUndo();
     void zoomAnimationGivesWay();
     void renderImage();
+    void marksFollowValuesAndFormat();
     void drawAndPrint();
 };
 
@@ -340,6 +344,53 @@ void TestChartLayer::cursorFollowsMouse()
     QCOMPARE(changes.size(), 1);
 }
 
+// The overlay has a buffer of its own, to be redrawn alone as the mouse
+// moves, only while something shows on it: an active tool or a zoom frame.
+void TestChartLayer::overlayBufferWhileInUse()
+{
+    TShownChart shown;
+    TChart &chart = shown.chart;
+    QCPLayer *overlay = chart.layer(QStringLiteral("overlay"));
+    QCOMPARE(overlay->mode(), QCPLayer::lmLogical);
+    auto *cursor = new TChartCursorTool(&chart);
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    QCOMPARE(overlay->mode(), QCPLayer::lmBuffered);
+    cursor->SetActive(false);
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    QCOMPARE(overlay->mode(), QCPLayer::lmLogical);
+
+    const QRect plot = chart.PlotRect();
+    const QPoint from = plot.center(), to = plot.center() + QPoint(40, 30);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&chart, to);
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    QCOMPARE(overlay->mode(), QCPLayer::lmBuffered);
+    // The frame shows on the screen.
+    QCOMPARE(chart.grab().toImage().pixel(from.x(), from.y() + 10), qRgb(0, 0, 0));
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, to);
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    QCOMPARE(overlay->mode(), QCPLayer::lmLogical);
+}
+
+// A repaint asked for and a change made right after it are drawn in one
+// redraw, at the next turn of the event loop.
+void TestChartLayer::oneRedrawForChangesTogether()
+{
+    TShownChart shown;
+    TChart &chart = shown.chart;
+    auto *shot = new TChartSeries(&chart, TChartSeriesKind::HorizLine);
+    auto *points = new TChartSeries(&chart, TChartSeriesKind::HorizLine);
+    QApplication::processEvents();
+    QSignalSpy redraws(&chart, &QCustomPlot::afterReplot);
+    shot->SetValues({1, 5, 9}, {100, 300, 200});
+    chart.Repaint();
+    QCOMPARE(redraws.size(), 0);
+    points->AddXY(5, 300);
+    QTRY_COMPARE_WITH_TIMEOUT(redraws.size(), 1, SafetyNetMs);
+    QApplication::processEvents();
+    QCOMPARE(redraws.size(), 1);
+}
+
 void TestChartLayer::nearestPoint()
 {
     TShownChart shown;
@@ -527,6 +578,35 @@ void TestChartLayer::zoomAnimationGivesWay()
     chart.ZoomRect(rect);
     QCOMPARE(stepsA.size(), 1);
     QCOMPARE(left->Axis()->range(), QCPRange(left->Minimum(), left->Maximum()));
+}
+
+// The marks' texts follow the values, the value format and the decimal
+// character at every drawing.
+void TestChartLayer::marksFollowValuesAndFormat()
+{
+    TChart chart;
+    chart.BottomAxis()->SetMinMax(0, 10);
+    chart.LeftAxis()->SetMinMax(0, 10);
+    auto *series = new TChartSeries(&chart, TChartSeriesKind::Point);
+    TChartMarks marks;
+    marks.visible = true;
+    series->SetMarks(marks);
+    series->SetValueFormat(QStringLiteral("#0.0"));
+    series->SetValues({2, 5}, {1.25, 7});
+    const QChar decimal = DecimalChar;
+    const auto restore = qScopeGuard([decimal] { DecimalChar = decimal; });
+    DecimalChar = u',';
+    chart.RenderImage(QSize(400, 300));
+    QCOMPARE(series->LastDrawnMarks(), (QStringList{"1,3", "7,0"}));
+    series->SetValues({2, 5}, {1.25, 8.5});
+    chart.RenderImage(QSize(400, 300));
+    QCOMPARE(series->LastDrawnMarks(), (QStringList{"1,3", "8,5"}));
+    series->SetValueFormat(QStringLiteral("#0.00"));
+    chart.RenderImage(QSize(400, 300));
+    QCOMPARE(series->LastDrawnMarks(), (QStringList{"1,25", "8,50"}));
+    DecimalChar = u'.';
+    chart.RenderImage(QSize(400, 300));
+    QCOMPARE(series->LastDrawnMarks(), (QStringList{"1.25", "8.50"}));
 }
 
 void TestChartLayer::renderImage()

@@ -217,10 +217,10 @@ void TestChartThinning::lastShownPointBoundsDrawing()
     QCOMPARE(curve->FirstValueIndex(), qsizetype(1)); // x = 10, so the line enters the chart
     QCOMPARE(curve->LastDrawnPointCount(), qsizetype(5));
     // A series in the order of measurement is always drawn and copied whole;
-    // its points beyond either side of the view reach the painter only as the
-    // first and last of each such stretch (90..50 and 10..0).
+    // of its segments beyond one side of the view (90..50 and 10..0) nothing
+    // is drawn: the drawn curve runs from 50 to 10.
     QCOMPARE(measured->LastValueIndex(), qsizetype(9));
-    QCOMPARE(measured->LastDrawnPointCount(), qsizetype(7));
+    QCOMPARE(measured->LastDrawnPointCount(), qsizetype(5));
 
     chart.BottomAxis()->SetZoomRange(95, 99);
     QCOMPARE(curve->LastValueIndex(), qsizetype(-1));
