@@ -20,8 +20,14 @@ QVariant TCurveListEntry::data(int role) const
     if (m_series) {
         if (role == Qt::CheckStateRole)
             return m_series->Active() ? Qt::Checked : Qt::Unchecked;
-        if (role == Qt::DecorationRole)
-            return ColorSwatch(m_series->SeriesColor(), QSize(12, 12));
+        if (role == Qt::DecorationRole) {
+            const QColor color = m_series->SeriesColor();
+            if (m_swatch.isNull() || color != m_swatchColor) {
+                m_swatch = ColorSwatch(color, QSize(12, 12));
+                m_swatchColor = color;
+            }
+            return m_swatch;
+        }
     }
     return QListWidgetItem::data(role);
 }

@@ -6,6 +6,7 @@
 
 #include "chartseries.h"
 
+#include <QIcon>
 #include <QListWidgetItem>
 #include <QObject>
 #include <QPointer>
@@ -26,6 +27,11 @@ public:
 
 private:
     QPointer<TChartSeries> m_series;
+    // The colour box's icon, made again only when the colour changes: Qt
+    // caches each icon's scaled pixmap under that icon's own key, so a new
+    // icon at every drawing of the list would fill its cache shot by shot.
+    mutable QIcon m_swatch;
+    mutable QColor m_swatchColor;
 };
 
 // True when the point (in the list's viewport) lies on the entry's colour box.

@@ -34,6 +34,21 @@ class TstFamily : public QObject {
                           QPoint(rect.right() - 10, rect.center().y()));
     }
 
+    // The middle of an entry's colour box (in the list's viewport), the
+    // entry scrolled into view; null where there is none.
+    QPoint ColourBoxPoint(QListWidgetItem *entry)
+    {
+        w->ChartListBox1->scrollToItem(entry);
+        const QRect rect = w->ChartListBox1->visualItemRect(entry);
+        int first = -1, last = -1;
+        for (int x = rect.left(); x < rect.right(); ++x)
+            if (OnColorBox(w->ChartListBox1, entry, QPoint(x, rect.center().y()))) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        return first < 0 ? QPoint() : QPoint((first + last) / 2, rect.center().y());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -460,13 +475,9 @@ private slots:
         QCOMPARE(w->ChartListBox1->item(7)->text(), QStringLiteral("umbenannt"));
 
         QListWidgetItem *entry = w->ChartListBox1->item(7);
-        w->ChartListBox1->scrollToItem(entry);
-        const QRect rect = w->ChartListBox1->visualItemRect(entry);
-        QPoint box;
-        for (int x = rect.left(); x < rect.right() && box.isNull(); ++x)
-            if (OnColorBox(w->ChartListBox1, entry, QPoint(x, rect.center().y())))
-                box = QPoint(x, rect.center().y());
+        const QPoint box = ColourBoxPoint(entry);
         QVERIFY(!box.isNull());
+        const QRect rect = w->ChartListBox1->visualItemRect(entry);
         // The check box lies left of the colour box.
         const QPoint check(rect.left() + (box.x() - rect.left()) / 2, rect.center().y());
         QVERIFY(!OnColorBox(w->ChartListBox1, entry, check));
@@ -492,6 +503,25 @@ private slots:
             QTest::mouseDClick(w->ChartListBox1->viewport(), Qt::LeftButton, {},
                                QPoint(rect.right() - 5, rect.center().y()));
         }));
+    }
+
+    // The list is drawn at every shot: each entry shows its colour box from
+    // one picture while the colour stays (a new one each time fills Qt's
+    // pixmap cache, shot by shot), and a colour set by code at the next drawing.
+    void colourBoxKeptWhileColourStays()
+    {
+        QListWidgetItem *entry = w->ChartListBox1->item(3);
+        const QPoint box = ColourBoxPoint(entry);
+        QVERIFY(!box.isNull());
+        const qint64 picture = entry->icon().cacheKey();
+        for (int i = 0; i < 3; ++i)
+            w->ChartListBox1->viewport()->grab();
+        QCOMPARE(entry->icon().cacheKey(), picture);
+
+        w->ChartView.Series[2]->SetSeriesColor(QColor(200, 40, 90));
+        const QImage shown = w->ChartListBox1->viewport()->grab().toImage();
+        QCOMPARE(shown.pixelColor(box), QColor(200, 40, 90));
+        QVERIFY(entry->icon().cacheKey() != picture);
     }
 
     // An empty test name becomes today's date, blanks stay; the path display
