@@ -91,6 +91,15 @@ class TstFaults : public QObject {
         s.EditMaxStrom_A.SetValue(maximum);
         window()->Autoinc_A->setChecked(true);
     }
+    // Takes the message window's text into messages when it is new. The
+    // heartbeat does so every 20 ms; a check right after the event that
+    // showed a message does so itself, as the heartbeat may not have run yet.
+    void CollectMessage()
+    {
+        const QString text = MessageShown();
+        if (!text.isEmpty() && (messages.isEmpty() || messages.last() != text))
+            messages << text;
+    }
     // What the user presses to start and stop.
     void PressSpace() { QTest::keyClick(window(), Qt::Key_Space); }
     // The commands the window has sent since the bench started.
@@ -125,9 +134,7 @@ private slots:
         connect(&heartbeat, &QTimer::timeout, this, [this] {
             if (bench && window() && window()->State.ShotInProgress)
                 ++beatsInsideShot;
-            const QString text = MessageShown();
-            if (!text.isEmpty() && (messages.isEmpty() || messages.last() != text))
-                messages << text;
+            CollectMessage();
         });
     }
     void cleanupTestCase() { folder.reset(); }
@@ -247,6 +254,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window()->GetBetriebsart() == TBetriebsart::Manuell, SafetyNetMs);
         QTRY_COMPARE_WITH_TIMEOUT(Points(), 2, SafetyNetMs);
         QTRY_COMPARE_WITH_TIMEOUT(window()->State.CurrentScopeState, ScopeState::Aktiv, SafetyNetMs);
+        CollectMessage();
         QVERIFY(messages.contains(Fehlertexte[2])); // 810 A is beyond the set's maximum
         const TPoints measured = PointsOf(window()->ChartView.SerieKennwerte);
         VerifyQuiet(200);
@@ -370,6 +378,7 @@ private slots:
         });
         PressSpace();
         QTRY_VERIFY_WITH_TIMEOUT(!window()->State.SeriesRunning, SafetyNetMs);
+        CollectMessage();
         QCOMPARE(messages, QStringList{QStringLiteral(VK_HS4_PATH) + ":\r\nTreiberfunktion ADC_GetDataCh fehlt"});
         QCOMPARE(Points(), 0);
         QCOMPARE(window()->State.CurrentShot.Count, 0);
