@@ -58,28 +58,9 @@ trap cleanup EXIT
 ticks="$(getconf CLK_TCK)"
 # Pulses the simulator has fired so far.
 pulses() { awk '/^   pulse [0-9]+ fired/ { n = $2 } END { print n + 0 }' "$run/vk-pulsesim.log" 2>/dev/null || echo 0; }
-commands() { grep -c '^<- ' "$run/vk-pulsesim.log" 2>/dev/null || true; }
-quiet() {
-  local before
-  before="$(commands)"
-  sleep 2
-  [ "$before" = "$(commands)" ]
-}
 # Processor ticks (user + system) and resident kB of the program.
 cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$program_pid/stat"; }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$program_pid/status"; }
-
-focused() { xdotool getwindowfocus 2>/dev/null || true; }
-key() {
-  local _
-  for _ in $(seq 300); do
-    xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main" 2>/dev/null || true
-    [ "$(focused)" = "$main" ] && break
-    sleep 0.1
-  done
-  [ "$(focused)" = "$main" ] || fail "the main window does not take the focus"
-  xdotool key --clearmodifiers "$@"
-}
 
 # Waits until the simulator has fired pulse $1 and returns as soon as it
 # has, so that what is read next is keyed to that pulse.
@@ -186,7 +167,7 @@ printf '| %-38s | %10s | %-22s |\n' setting "ms / shot" "RSS at start -> end"
 printf '|%s|%s|%s|\n' "----------------------------------------" "------------" "------------------------"
 for config in $settings; do
   m="$(median <<< "${results[$config]}")"
-  rss="$(tr ';' '\n' | awk 'NF { r0 = $2; r1 = $3 } END { printf "%.1f -> %.1f MB", r0 / 1024, r1 / 1024 }' <<< "${results[$config]}")"
+  rss="$(tr ';' '\n' <<< "${results[$config]}" | awk 'NF { r0 = $2; r1 = $3 } END { printf "%.1f -> %.1f MB", r0 / 1024, r1 / 1024 }')"
   printf '| %-38s | %10.2f | %-22s |\n' "${names[$config]}" "$m" "$rss"
 done
 [ -n "${results[11]:-}" ] && [ -n "${results[00]:-}" ] || exit 0

@@ -31,6 +31,39 @@ end_processes() {
   return 0
 }
 
+# --- a program on the simulated bench: its run folder in $run, its main
+# window's X id in $main ------------------------------------------------------
+
+# Commands the simulated set has received so far.
+# shellcheck disable=SC2154 # set by the script that sources this
+commands() { grep -c '^<- ' "$run/vk-pulsesim.log" 2>/dev/null || true; }
+# The simulator has received no command for two seconds (a step of a series
+# takes a tenth of that, also on a busy machine). A wait on the clock that
+# checks that nothing happens within a time: the program shows the end of its
+# start-up or of a series to the set only by sending nothing more.
+quiet() {
+  local before after
+  before="$(commands)"
+  sleep 2 # nothing may reach the set meanwhile
+  after="$(commands)"
+  [ "$before" = "$after" ]
+}
+
+focused() { xdotool getwindowfocus 2>/dev/null || true; }
+# Keys go to the main window: it takes the focus first (a window shown
+# meanwhile may hold it), then the keys are typed as a user types them.
+# shellcheck disable=SC2154 # set by the script that sources this
+key() {
+  local _
+  for _ in $(seq 300); do
+    xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main" 2>/dev/null || true
+    [ "$(focused)" = "$main" ] && break
+    sleep 0.1
+  done
+  [ "$(focused)" = "$main" ] || fail "the main window does not take the focus"
+  xdotool key --clearmodifiers "$@"
+}
+
 # A signal ends the script through its EXIT trap.
 trap 'exit 143' TERM
 trap 'exit 130' INT

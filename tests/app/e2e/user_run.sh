@@ -28,19 +28,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-commands() { grep -c '^<- ' "$run/vk-pulsesim.log" 2>/dev/null || true; }
-# The simulator has received no command for two seconds (a step of a series
-# takes a tenth of that, also on a busy machine). The one wait on the clock:
-# it checks that nothing happens within a time, for the program shows the
-# end of its start-up or of a series to the set only by sending nothing more.
-quiet() {
-  local before after
-  before="$(commands)"
-  sleep 2 # nothing may reach the set meanwhile
-  after="$(commands)"
-  [ "$before" = "$after" ]
-}
-
 # --- the run folder: a series that ends at its limit, the family on --------
 mkdir -p "$run/Config"
 # The load currents of the series' set points, from its start value up to its
@@ -83,21 +70,7 @@ done
 wait_for 600 grep -q '^<- ' "$run/vk-pulsesim.log" || fail "no start-up command reached the set"
 wait_for 30 quiet || fail "the set keeps receiving commands after the start"
 
-focused() { xdotool getwindowfocus 2>/dev/null || true; }
 visible() { xdotool search --onlyvisible --name '.*' 2>/dev/null | grep -qx "$1"; }
-
-# Keys go to the main window: it takes the focus first (a notice window
-# shown meanwhile may hold it), then the keys are typed as a user types them.
-key() {
-  local _
-  for _ in $(seq 300); do
-    xdotool windowfocus --sync "$main" 2>/dev/null || true
-    [ "$(focused)" = "$main" ] && break
-    sleep 0.1
-  done
-  [ "$(focused)" = "$main" ] || fail "the main window does not take the focus"
-  xdotool key --clearmodifiers "$@"
-}
 # The dialog that the last key opens: waits until it holds the focus (the
 # message window, which shows notices, does not count), answers it with
 # Return and waits until it has gone.
