@@ -26,6 +26,26 @@ constexpr double Inf = std::numeric_limits<double>::infinity();
 // pixels from (40, 50), y growing downwards.
 constexpr TPixelMap PixelMap{-2.2, 700 / 24.4, 40, -55, -500 / 610.0, 550};
 
+// Breaks, single points between breaks, infinities in the curves that have
+// gaps; x not to be drawn where x is unordered anyway.
+void PunchGaps(TShape shape, int n, TChartValues &x, TChartValues &y)
+{
+    if (shape == Gaps || shape == GapsUnordered) {
+        for (int i = 50; i < n; i += 97)
+            y[i] = NaN;
+        for (int i = 3000; i + 2 < n; i += 5003) {
+            y[i] = NaN;
+            y[i + 2] = NaN;
+        }
+        y[n / 3] = Inf;
+        y[n / 2] = -Inf;
+    }
+    if (shape == GapsUnordered) {
+        x[2 * n / 3] = NaN;
+        x[3 * n / 4] = Inf;
+    }
+}
+
 // Curves in the main chart's units (V, A; for the raw trace ms and V).
 void MakeCurve(TShape shape, int n, TChartValues &x, TChartValues &y)
 {
@@ -93,22 +113,7 @@ void MakeCurve(TShape shape, int n, TChartValues &x, TChartValues &y)
             break;
         }
     }
-    if (shape == Gaps || shape == GapsUnordered) {
-        // Breaks, single points between breaks, infinities; x not to be drawn
-        // where x is unordered anyway.
-        for (int i = 50; i < n; i += 97)
-            y[i] = NaN;
-        for (int i = 3000; i + 2 < n; i += 5003) {
-            y[i] = NaN;
-            y[i + 2] = NaN;
-        }
-        y[n / 3] = Inf;
-        y[n / 2] = -Inf;
-    }
-    if (shape == GapsUnordered) {
-        x[2 * n / 3] = NaN;
-        x[3 * n / 4] = Inf;
-    }
+    PunchGaps(shape, n, x, y);
 }
 
 void ScaleLikeTheMainChart(TChart &chart)
