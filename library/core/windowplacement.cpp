@@ -1,5 +1,7 @@
 #include "windowplacement.h"
+#include "znlib_settings.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
@@ -161,6 +163,16 @@ void PlaceFrame(QWidget *window, TFramePlacer placer)
     delete PendingPlacement(window);
     // Owned by the window; it ends itself once the window is framed or hidden.
     new TFramePlacement(window, std::move(placer));
+}
+
+void AwaitWindowManager(QWidget *window, int timeoutMs)
+{
+    const QPointer<QWidget> watched(window);
+    QElapsedTimer waited;
+    waited.start();
+    while (watched && watched->isVisible() && watched->windowHandle() && !watched->windowHandle()->isExposed()
+           && waited.elapsed() < timeoutMs)
+        DelayMs(10);
 }
 
 QRect FrameRect(const QWidget *window)

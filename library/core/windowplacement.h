@@ -26,6 +26,13 @@ QMargins FrameMargins(const QWidget *window);
 // than assumed. A window that is maximised or full screen by then is left so.
 void PlaceFrame(QWidget *window, TFramePlacer placer);
 
+// Waits, handling events, until the window manager has taken the shown
+// window over (the window is exposed), at most timeoutMs. A state asked for
+// before then, such as maximised, goes into a property that the window
+// manager may already have read, and is lost; a busy machine can take more
+// than a second to get there.
+void AwaitWindowManager(QWidget *window, int timeoutMs);
+
 // The rectangle of the window's frame; while a placement waits for the
 // window manager's frame, the rectangle it gives.
 QRect FrameRect(const QWidget *window);

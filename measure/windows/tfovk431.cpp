@@ -172,6 +172,9 @@ void TFoVK431::StartuptimerTimer()
     if (ProgramTerminating)
         return;
     if (State.Fullscreen) {
+        AwaitWindowManager(this, 2000);
+        if (ProgramTerminating)
+            return;
         showMaximized();
     } else {
         ApplyBounds(ReadFormBounds(QStringLiteral("FoVk431"), TBounds::fromRect(CurrentBounds())).toRect());

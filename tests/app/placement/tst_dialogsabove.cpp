@@ -179,8 +179,11 @@ class TstDialogsAbove : public QObject {
         TFoVK431 *w = bench->window();
         windows = std::make_unique<TProgramWindowList>(w);
         const bool maximised = state == QLatin1String("maximised");
-        if (!QTest::qWaitFor([&] { return Framed(w) && w->isMaximized() == maximised; }, SafetyNetMs))
+        if (!QTest::qWaitFor([&] { return Framed(w) && w->isMaximized() == maximised; }, SafetyNetMs)) {
+            qWarning() << "the main window did not come up" << (maximised ? "maximised" : "framed") << "- framed:"
+                       << Framed(w) << "state:" << w->windowState() << "geometry:" << w->geometry();
             return nullptr;
+        }
         return w;
     }
 
