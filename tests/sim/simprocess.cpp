@@ -1,7 +1,22 @@
 #include "simprocess.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QProcessEnvironment>
+
+QString UseOwnSimState(const QString &testName)
+{
+    const QString path = QDir::temp().filePath(
+        QStringLiteral("vk-tst-%1-%2.pulse").arg(testName).arg(QCoreApplication::applicationPid()));
+    qputenv("VK_SIM_STATE", path.toLocal8Bit());
+    return path;
+}
+
+QString SimStatePath()
+{
+    return QString::fromLocal8Bit(qgetenv("VK_SIM_STATE"));
+}
 
 SimProcess::SimProcess(const QStringList &options, const QString &statePath)
 {

@@ -13,6 +13,12 @@
 // A passing test never waits that long.
 constexpr int BenchSafetyNetMs = 30000;
 
+// Points VK_SIM_STATE at a state file of the test's own in the temporary
+// folder ("vk-tst-<name>-<pid>.pulse") and returns its path.
+QString UseOwnSimState(const QString &testName);
+// The state file VK_SIM_STATE names.
+QString SimStatePath();
+
 // vk-pulsesim with the given options and VK_SIM_STATE; stopped with SIGTERM
 // when the object goes.
 class SimProcess {

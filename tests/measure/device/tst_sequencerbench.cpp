@@ -75,9 +75,7 @@ class TstSequencerBench : public QObject {
 private slots:
     void initTestCase()
     {
-        statePath = QDir::temp().filePath(
-            QStringLiteral("vk-tst-sequencerbench-%1.pulse").arg(QCoreApplication::applicationPid()));
-        qputenv("VK_SIM_STATE", statePath.toLocal8Bit());
+        statePath = UseOwnSimState(QStringLiteral("sequencerbench"));
     }
     void init()
     {

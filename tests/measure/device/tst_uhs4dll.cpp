@@ -122,8 +122,7 @@ class TstUhs4Dll : public QObject {
 private slots:
     void initTestCase()
     {
-        statePath = QDir::temp().filePath(QStringLiteral("vk-tst-uhs4dll-%1.pulse").arg(QCoreApplication::applicationPid()));
-        qputenv("VK_SIM_STATE", statePath.toLocal8Bit());
+        statePath = UseOwnSimState(QStringLiteral("uhs4dll"));
         qputenv("VK_HS4_NOISE", "0");
     }
     void init()

@@ -66,8 +66,7 @@ class TstVkPort : public QObject {
 private slots:
     void initTestCase()
     {
-        statePath = QDir::temp().filePath(QStringLiteral("vk-tst-vkport-%1.pulse").arg(QCoreApplication::applicationPid()));
-        qputenv("VK_SIM_STATE", statePath.toLocal8Bit());
+        statePath = UseOwnSimState(QStringLiteral("vkport"));
     }
     void init()
     {

@@ -9,9 +9,6 @@
 #include "znlib_msg.h"
 #include "znlib_notices.h"
 
-#include <QCoreApplication>
-#include <QDir>
-
 QByteArray FirstStartSettings()
 {
     TestAppFolder first;
@@ -19,19 +16,6 @@ QByteArray FirstStartSettings()
     // Its creation writes every missing key; it goes again at once.
     NewWindowWithoutDevices().reset();
     return first.readFile(QStringLiteral("Config/ZARVENT.INI"));
-}
-
-QString UseOwnSimState(const QString &testName)
-{
-    const QString path = QDir::temp().filePath(
-        QStringLiteral("vk-tst-%1-%2.pulse").arg(testName).arg(QCoreApplication::applicationPid()));
-    qputenv("VK_SIM_STATE", path.toLocal8Bit());
-    return path;
-}
-
-QString SimStatePath()
-{
-    return QString::fromLocal8Bit(qgetenv("VK_SIM_STATE"));
 }
 
 void StartMessageWindow()

@@ -14,12 +14,6 @@ class TFoVK431;
 // anything back. Empty when the start wrote none.
 QByteArray FirstStartSettings();
 
-// Points VK_SIM_STATE at a state file of the test's own in the temporary
-// folder ("vk-tst-<name>-<pid>.pulse") and returns its path.
-QString UseOwnSimState(const QString &testName);
-// The state file VK_SIM_STATE names.
-QString SimStatePath();
-
 // The message window as start-up leaves it: its settings read, and the
 // dialogs installed to show the notices of the lower units.
 void StartMessageWindow();

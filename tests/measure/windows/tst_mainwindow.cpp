@@ -121,9 +121,7 @@ private slots:
     void initTestCase()
     {
         QuietRaiseWarnings();
-        statePath = QDir::temp().filePath(
-            QStringLiteral("vk-tst-mainwindow-%1.pulse").arg(QCoreApplication::applicationPid()));
-        qputenv("VK_SIM_STATE", statePath.toLocal8Bit());
+        statePath = UseOwnSimState(QStringLiteral("mainwindow"));
     }
     void init()
     {

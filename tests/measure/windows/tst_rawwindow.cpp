@@ -489,9 +489,7 @@ private slots:
     {
         StartMessageWindow();
         // The oscilloscope stand-in finds the fired pulse through this file.
-        const QString state = QDir::temp().filePath(
-            QStringLiteral("vk-tst-rawwindow-%1.pulse").arg(QCoreApplication::applicationPid()));
-        qputenv("VK_SIM_STATE", state.toLocal8Bit());
+        const QString state = UseOwnSimState(QStringLiteral("rawwindow"));
         TBenchWindow bench(state);
         QVERIFY(bench.Start());
         FoVk431 = bench.window();
