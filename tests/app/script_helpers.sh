@@ -51,12 +51,16 @@ quiet() {
 
 focused() { xdotool getwindowfocus 2>/dev/null || true; }
 # Keys go to the main window: it takes the focus first (a window shown
-# meanwhile may hold it), then the keys are typed as a user types them.
+# meanwhile may hold it; where focusing alone does not give it, the window
+# manager is asked to activate it), then the keys are typed as a user types
+# them.
 # shellcheck disable=SC2154 # set by the script that sources this
 key() {
   local _
   for _ in $(seq 300); do
-    xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main" 2>/dev/null || true
+    xdotool windowfocus --sync "$main" 2>/dev/null || true
+    [ "$(focused)" = "$main" ] && break
+    xdotool windowactivate --sync "$main" 2>/dev/null || true
     [ "$(focused)" = "$main" ] && break
     sleep 0.1
   done
